@@ -1,0 +1,93 @@
+#include "bcl_writer.h"
+
+#include <cstring>
+
+namespace {
+
+const int origin_size = 51;
+const unsigned max_entry_size = 51 + 13;
+
+void write_block(bcl_output& out) {
+  if (out.used == 0)
+    return;
+  if (!out.failed &&
+      std::fwrite(out.block, 1, out.used, out.file) != out.used)
+    out.failed = true;
+  out.used = 0;
+}
+
+void put_bytes(bcl_output& out, const void* bytes, unsigned count) {
+  const unsigned char* from = static_cast<const unsigned char*>(bytes);
+  while (count > 0) {
+    if (out.used == io_block_size)
+      write_block(out);
+    unsigned room = io_block_size - out.used;
+    unsigned n = count < room ? count : room;
+    std::memcpy(out.block + out.used, from, n);
+    out.used += n;
+    from += n;
+    count -= n;
+  }
+}
+
+void put_u32(bcl_output& out, unsigned long value) {
+  unsigned char bytes[4];
+  for (int i = 0; i < 4; ++i)
+    bytes[i] = static_cast<unsigned char>((value >> (8 * i)) & 0xFF);
+  put_bytes(out, bytes, 4);
+}
+
+}  // namespace
+
+void bcl_output_start(bcl_output& out, std::FILE* file) {
+  out.file = file;
+  out.used = 0;
+  out.failed = false;
+}
+
+bool bcl_output_flush(bcl_output& out) {
+  write_block(out);
+  if (!out.failed && std::fflush(out.file) != 0)
+    out.failed = true;
+  return !out.failed;
+}
+
+void write_zeros(bcl_output& out, int count) {
+  while (count > 0) {
+    if (out.used == io_block_size)
+      write_block(out);
+    unsigned room = io_block_size - out.used;
+    unsigned n = static_cast<unsigned>(count) < room
+                     ? static_cast<unsigned>(count) : room;
+    std::memset(out.block + out.used, 0, n);
+    out.used += n;
+    count -= static_cast<int>(n);
+  }
+}
+
+void write_bcl_header(bcl_output& out, const char* address,
+                      unsigned long created) {
+  put_bytes(out, "BCL", 4);  // with its terminating zero byte
+  put_bytes(out, "TORVEX", 6);
+  write_zeros(out, 25);
+  int length = static_cast<int>(std::strlen(address));
+  put_bytes(out, address, static_cast<unsigned>(length));
+  write_zeros(out, origin_size - length);
+  put_u32(out, created);
+  put_u32(out, 1);  // list_flags
+  write_zeros(out, 256);
+}
+
+// The hot path: the whole entry is laid into the buffer at once.
+void write_bcl_entry(bcl_output& out, const char* tag) {
+  unsigned length = static_cast<unsigned>(std::strlen(tag));
+  unsigned size = length + 13;
+  if (io_block_size - out.used < max_entry_size)
+    write_block(out);
+  unsigned char* entry = out.block + out.used;
+  std::memset(entry, 0, size);
+  entry[0] = static_cast<unsigned char>(size);  // entry_length, low byte
+  entry[2] = 0x08;                              // entry_flags
+  std::memcpy(entry + 10, tag, length);
+  out.used += size;
+}

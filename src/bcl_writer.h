@@ -1,0 +1,34 @@
+#ifndef TORVEX_BCL_WRITER_H
+#define TORVEX_BCL_WRITER_H
+
+#include <cstdio>
+
+#include "rules.h"
+
+/// An output file behind a block buffer.  `failed` turns true at the first
+/// write to the file that fails; what is written after that is dropped.
+struct bcl_output {
+  std::FILE* file;
+  unsigned used;
+  bool failed;
+  unsigned char block[io_block_size];
+};
+
+/// Starts buffering writes to `file`, which the caller keeps open and closes.
+void bcl_output_start(bcl_output& out, std::FILE* file);
+
+/// Hands the buffered bytes to the file and flushes it; returns false if
+/// this or any earlier write failed.
+bool bcl_output_flush(bcl_output& out);
+
+/// Writes `count` zero bytes; a count of zero or less writes nothing.
+void write_zeros(bcl_output& out, int count);
+
+/// Writes the 350-byte header; `address` must have 51 characters at most.
+void write_bcl_header(bcl_output& out, const char* address,
+                      unsigned long created);
+
+/// Writes the entry for the zero-terminated `tag` of 0 to 51 characters.
+void write_bcl_entry(bcl_output& out, const char* tag);
+
+#endif

@@ -1,0 +1,18 @@
+#ifndef TORVEX_EXIT_STATUS_H
+#define TORVEX_EXIT_STATUS_H
+
+#include "rules.h"
+
+/// The exit statuses that batch files and scripts test.
+enum exit_status {
+  status_success = dos_rules ? 10 : 0,
+  status_usage = 16,
+  status_cannot_read_open = 17,
+  status_cannot_write_open = 18,
+  status_bad_address = 19,
+  status_tag_too_long = 20,
+  status_write_failed = 21,
+  status_read_failed = 22
+};
+
+#endif

@@ -1,0 +1,42 @@
+#ifndef TORVEX_NA_READER_H
+#define TORVEX_NA_READER_H
+
+#include <cstdio>
+
+#include "rules.h"
+
+/// Bytes of the tag buffer: 51 characters and a terminating zero byte.
+const unsigned na_tag_size = 52;
+
+/// Why the reading stopped before the end of the input, if it did.
+enum na_error {
+  na_no_error,
+  na_read_failed,   // the file gave a read error
+  na_tag_too_long   // a word had more than na_tag_size - 1 characters
+};
+
+/// An input file behind a block buffer.  `at_end` is the end-of-input
+/// indicator: set by the first attempt to read past the last byte, by a
+/// 0x1A byte, or by a read error, and never cleared.
+struct na_input {
+  std::FILE* file;
+  const unsigned char* next;
+  const unsigned char* end;
+  bool at_end;
+  na_error error;
+  unsigned char block[io_block_size];
+};
+
+/// Starts reading `file`, which the caller keeps open and closes.
+void na_input_start(na_input& in, std::FILE* file);
+
+/// Returns the end-of-input indicator.
+inline bool na_at_end(const na_input& in) { return in.at_end; }
+
+/// Reads the next word into `tag` (na_tag_size bytes) and moves past the
+/// white space after it.  Returns false when no word was read: the input
+/// ended first, or `in.error` says why not (for a word too long, `tag`
+/// then holds its first 51 characters).
+bool read_na_tag(na_input& in, char* tag);
+
+#endif

@@ -1,0 +1,81 @@
+// TORVEX: converts an echolist in NA format into a BCL file.
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "bcl_writer.h"
+#include "exit_status.h"
+#include "na_reader.h"
+#include "same_file.h"
+
+namespace {
+
+const unsigned min_address_length = 5;
+const unsigned max_address_length = 51;  // the header's origin field
+
+// Every error ends the run here, after its one line.
+int fail(exit_status status, const char* format, const char* text) {
+  std::printf(format, text);
+  return status;
+}
+
+bool close_output(bcl_output& out) {
+  bool written = bcl_output_flush(out);
+  return std::fclose(out.file) == 0 && written;
+}
+
+// Static: a small-model DOS program's stack has room for neither block.
+na_input in;
+bcl_output out;
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  std::fputs("\nTORVEX - Echolist in NA format to BCL format converter\n\n",
+             stdout);
+  if (argc != 4) {
+    std::fputs("Usage: TORVEX.EXE <infile> <outfile> <your address>\n\n",
+               stdout);
+    return status_usage;
+  }
+  const char* in_path = argv[1];
+  const char* out_path = argv[2];
+  const char* address = argv[3];
+
+  std::FILE* in_file = std::fopen(in_path, "r+b");
+  if (in_file == 0)
+    return fail(status_cannot_read_open,
+                "Can't open files '%s' for reading.\n", in_path);
+  // Opening the input again for writing would empty it before it is read.
+  if (is_same_file(in_file, in_path, out_path))
+    return fail(status_cannot_write_open,
+                "Can't open files '%s' for writing.\n", out_path);
+  std::FILE* out_file = std::fopen(out_path, "w+b");
+  if (out_file == 0)
+    return fail(status_cannot_write_open,
+                "Can't open files '%s' for writing.\n", out_path);
+  std::size_t address_length = std::strlen(address);
+  if (address_length < min_address_length ||
+      address_length > max_address_length)
+    return fail(status_bad_address, "Bad address: %s.\n", address);
+
+  na_input_start(in, in_file);
+  bcl_output_start(out, out_file);
+  write_bcl_header(out, address,
+                   static_cast<unsigned long>(std::time(0)) & 0xFFFFFFFFUL);
+  char tag[na_tag_size];
+  while (!na_at_end(in) && !out.failed && read_na_tag(in, tag))
+    write_bcl_entry(out, tag);
+
+  bool read_closed = std::fclose(in_file) == 0;
+  // A file that did not reach the disk matters more than why reading stopped.
+  if (!close_output(out))
+    return fail(status_write_failed, "Can't write file '%s'.\n", out_path);
+  if (in.error == na_tag_too_long)
+    return fail(status_tag_too_long, "Tag too long: %s...\n", tag);
+  if (in.error == na_read_failed || !read_closed)
+    return fail(status_read_failed, "Can't read file '%s'.\n", in_path);
+  std::fputs("Well done.\n\n", stdout);
+  return status_success;
+}

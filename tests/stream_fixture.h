@@ -1,0 +1,31 @@
+// Temporary streams for the reader's and the writer's tests.
+#ifndef TORVEX_TESTS_STREAM_FIXTURE_H
+#define TORVEX_TESTS_STREAM_FIXTURE_H
+
+#include <cstdio>
+#include <string>
+
+#include <gtest/gtest.h>
+
+/// Returns a temporary stream holding `bytes`, positioned at its start.
+inline std::FILE* stream_with(const std::string& bytes) {
+  std::FILE* file = std::tmpfile();
+  EXPECT_NE(file, nullptr);
+  EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+  std::rewind(file);
+  return file;
+}
+
+/// Returns every byte of `file`, from its start.
+inline std::string contents_of(std::FILE* file) {
+  std::rewind(file);
+  std::string bytes;
+  char block[4096];
+  std::size_t got;
+  while ((got = std::fread(block, 1, sizeof block, file)) > 0)
+    bytes.append(block, got);
+  EXPECT_FALSE(std::ferror(file));
+  return bytes;
+}
+
+#endif
