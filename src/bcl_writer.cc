@@ -6,6 +6,7 @@ namespace {
 
 const int origin_size = 51;
 const unsigned max_entry_size = 51 + 13;
+const unsigned tag_buffer_size = 52;
 
 void write_block(bcl_output& out) {
   if (out.used == 0)
@@ -78,16 +79,18 @@ void write_bcl_header(bcl_output& out, const char* address,
   write_zeros(out, 256);
 }
 
-// The hot path: the whole entry is laid into the buffer at once.
+// The hot path: the whole entry is laid into the buffer at once, in copies
+// of fixed sizes; what they put past the entry, the next one overwrites.
 void write_bcl_entry(bcl_output& out, const char* tag) {
+  if (io_block_size - out.used < max_entry_size + tag_buffer_size)
+    write_block(out);
   unsigned length = static_cast<unsigned>(std::strlen(tag));
   unsigned size = length + 13;
-  if (io_block_size - out.used < max_entry_size)
-    write_block(out);
   unsigned char* entry = out.block + out.used;
-  std::memset(entry, 0, size);
+  std::memset(entry, 0, 10);
   entry[0] = static_cast<unsigned char>(size);  // entry_length, low byte
   entry[2] = 0x08;                              // entry_flags
-  std::memcpy(entry + 10, tag, length);
+  std::memcpy(entry + 10, tag, tag_buffer_size);
+  std::memset(entry + 10 + length, 0, 3);
   out.used += size;
 }

@@ -28,7 +28,8 @@ void write_zeros(bcl_output& out, int count);
 void write_bcl_header(bcl_output& out, const char* address,
                       unsigned long created);
 
-/// Writes the entry for the zero-terminated `tag` of 0 to 51 characters.
+/// Writes the entry for the tag of 0 to 51 characters held, zero-terminated,
+/// in the 52-byte tag buffer `tag`.
 void write_bcl_entry(bcl_output& out, const char* tag);
 
 #endif

@@ -1,12 +1,15 @@
 #include "na_reader.h"
 
+#include <cstring>
+
 namespace {
 
+// Bit values, so that the white-space scan tests one mask.
 enum byte_class {
-  word_byte,
-  white_space,
-  dropped,   // a carriage return under the DOS rules: as if it were not there
-  end_mark   // 0x1A, the end of a DOS text file
+  word_byte = 0,
+  white_space = 1,
+  dropped = 2,  // a carriage return under the DOS rules: as if it were not there
+  end_mark = 4  // 0x1A, the end of a DOS text file; also marks a block's end
 };
 
 const unsigned char cr_class = dos_rules ? dropped : white_space;
@@ -14,7 +17,7 @@ const unsigned char cr_class = dos_rules ? dropped : white_space;
 // NUL separates words too: a zero-terminated tag cannot carry it.
 const unsigned char byte_classes[256] = {
   1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, cr_class, 0, 0,
-  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0,
+  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0,
   1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
   0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
   0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
@@ -49,25 +52,93 @@ bool fill_block(na_input& in) {
   }
   in.next = in.block;
   in.end = in.block + got;
+  // The scans stop at these end marks and only then ask whether the block
+  // is used up, which keeps that test out of the loop over each byte.
+  std::memset(in.block + got, 0x1A, sizeof(unsigned long));
   return true;
+}
+
+// True when the scan stopped at the block's end rather than a real end mark.
+bool at_block_end(const na_input& in, const unsigned char* at) {
+  return at == in.end && !in.at_end;
 }
 
 // Moves to the next word byte; returns false when the input ends first.
 bool skip_white_space(na_input& in) {
+  const unsigned char* at = in.next;
   for (;;) {
-    while (in.next != in.end) {
-      unsigned char kind = byte_classes[*in.next];
-      if (kind == word_byte)
-        return true;
-      if (kind == end_mark) {
-        mark_end(in);
-        return false;
-      }
-      ++in.next;
+    while (byte_classes[*at] & (white_space | dropped))
+      ++at;
+    in.next = at;
+    if (byte_classes[*at] == word_byte)
+      return true;
+    if (!at_block_end(in, at)) {
+      mark_end(in);
+      return false;
     }
     if (!fill_block(in))
       return false;
+    at = in.next;
   }
+}
+
+const unsigned long every_byte = ~0UL / 255;  // 0x0101...01
+const unsigned long one = 1;
+const bool little_endian = *reinterpret_cast<const unsigned char*>(&one) == 1;
+
+// Returns the index of the first byte below 0x21 in `chunk`, read from
+// memory on a little-endian machine, or sizeof chunk if there is none.
+unsigned first_low_byte(unsigned long chunk) {
+  unsigned long flags = (chunk - every_byte * 0x21) & ~chunk & every_byte * 0x80;
+  if (flags == 0)
+    return sizeof chunk;
+  // The lowest flag is exact; the bits below it, one per byte, count it.
+  unsigned long below = (((flags & (0 - flags)) >> 7) - 1) & every_byte;
+  return static_cast<unsigned>((below * every_byte) >>
+                               (8 * (sizeof chunk - 1)));
+}
+
+// Returns the first byte from `at` on that is not a word byte.  Every byte
+// that is not one lies below 0x21, so the scan looks at a machine word at a
+// time for such a byte, and then asks the table whether it ends the word.
+const unsigned char* end_of_word_bytes(const unsigned char* at) {
+  if (little_endian) {
+    for (;;) {
+      unsigned long chunk;
+      std::memcpy(&chunk, at, sizeof chunk);
+      unsigned low = first_low_byte(chunk);
+      at += low;
+      if (low < sizeof chunk) {
+        if (byte_classes[*at] != word_byte)
+          return at;
+        ++at;
+      }
+    }
+  }
+  while (byte_classes[*at] == word_byte)
+    ++at;
+  return at;
+}
+
+// Appends the run of word bytes at `in.next` to the `length` bytes of `tag`;
+// returns false, with the first 51 characters in `tag`, if they don't fit.
+bool take_word_bytes(na_input& in, char* tag, unsigned& length) {
+  const unsigned char* run = in.next;
+  const unsigned char* stop = end_of_word_bytes(run);
+  unsigned count = static_cast<unsigned>(stop - run);
+  unsigned room = na_tag_size - 1 - length;
+  if (length == 0)
+    std::memcpy(tag, run, na_tag_size);  // a fixed size copies fastest
+  else
+    std::memcpy(tag + length, run, count < room ? count : room);
+  if (count > room) {
+    tag[na_tag_size - 1] = '\0';
+    in.error = na_tag_too_long;
+    return false;
+  }
+  length += count;
+  in.next = stop;
+  return true;
 }
 
 }  // namespace
@@ -76,6 +147,7 @@ void na_input_start(na_input& in, std::FILE* file) {
   in.file = file;
   in.next = in.block;
   in.end = in.block;
+  std::memset(in.block, 0x1A, sizeof(unsigned long));
   in.at_end = false;
   in.error = na_no_error;
 }
@@ -85,21 +157,13 @@ bool read_na_tag(na_input& in, char* tag) {
     return false;
   unsigned length = 0;
   for (;;) {
-    if (in.next == in.end && !fill_block(in))
+    if (!take_word_bytes(in, tag, length))
+      return false;
+    unsigned char kind = byte_classes[*in.next];
+    if (kind == dropped)
+      ++in.next;
+    else if (!at_block_end(in, in.next) || !fill_block(in))
       break;
-    unsigned char byte = *in.next;
-    unsigned char kind = byte_classes[byte];
-    if (kind == word_byte) {
-      if (length == na_tag_size - 1) {
-        tag[length] = '\0';
-        in.error = na_tag_too_long;
-        return false;
-      }
-      tag[length++] = static_cast<char>(byte);
-    } else if (kind != dropped) {
-      break;
-    }
-    ++in.next;
   }
   tag[length] = '\0';
   skip_white_space(in);

@@ -24,7 +24,8 @@ struct na_input {
   const unsigned char* end;
   bool at_end;
   na_error error;
-  unsigned char block[io_block_size];
+  // An end mark at `end`, and room for a fixed-size copy of a tag from it.
+  unsigned char block[io_block_size + na_tag_size];
 };
 
 /// Starts reading `file`, which the caller keeps open and closes.
