@@ -82,42 +82,41 @@ bool skip_white_space(na_input& in) {
   }
 }
 
-const unsigned long every_byte = ~0UL / 255;  // 0x0101...01
-const unsigned long one = 1;
-const bool little_endian = *reinterpret_cast<const unsigned char*>(&one) == 1;
-
-// Returns the index of the first byte below 0x21 in `chunk`, read from
-// memory on a little-endian machine, or sizeof chunk if there is none.
-unsigned first_low_byte(unsigned long chunk) {
+// Returns the index of the first of the bytes at `at` that lies below 0x21,
+// with as many bytes as an unsigned long has, or that size if none does.
+unsigned first_low_byte(const unsigned char* at) {
+  const unsigned long every_byte = ~0UL / 255;  // 0x0101...01
+  unsigned long chunk;
+  std::memcpy(&chunk, at, sizeof chunk);
+  // The high bit of each byte below 0x21: exact for the first such byte.
   unsigned long flags = (chunk - every_byte * 0x21) & ~chunk & every_byte * 0x80;
   if (flags == 0)
     return sizeof chunk;
-  // The lowest flag is exact; the bits below it, one per byte, count it.
+  const unsigned long one = 1;
+  if (*reinterpret_cast<const unsigned char*>(&one) != 1) {  // big-endian
+    unsigned i = 0;
+    while (at[i] > 0x20)
+      ++i;
+    return i;
+  }
+  // The bits below the lowest flag, one per byte, add up to its index.
   unsigned long below = (((flags & (0 - flags)) >> 7) - 1) & every_byte;
-  return static_cast<unsigned>((below * every_byte) >>
-                               (8 * (sizeof chunk - 1)));
+  return static_cast<unsigned>((below * every_byte) >> (8 * (sizeof chunk - 1)));
 }
 
 // Returns the first byte from `at` on that is not a word byte.  Every byte
-// that is not one lies below 0x21, so the scan looks at a machine word at a
+// that is not one lies below 0x21, so the scan looks a machine word at a
 // time for such a byte, and then asks the table whether it ends the word.
 const unsigned char* end_of_word_bytes(const unsigned char* at) {
-  if (little_endian) {
-    for (;;) {
-      unsigned long chunk;
-      std::memcpy(&chunk, at, sizeof chunk);
-      unsigned low = first_low_byte(chunk);
-      at += low;
-      if (low < sizeof chunk) {
-        if (byte_classes[*at] != word_byte)
-          return at;
-        ++at;
-      }
+  for (;;) {
+    unsigned low = first_low_byte(at);
+    at += low;
+    if (low < sizeof(unsigned long)) {
+      if (byte_classes[*at] != word_byte)
+        return at;
+      ++at;
     }
   }
-  while (byte_classes[*at] == word_byte)
-    ++at;
-  return at;
 }
 
 // Appends the run of word bytes at `in.next` to the `length` bytes of `tag`;
@@ -160,6 +159,8 @@ bool read_na_tag(na_input& in, char* tag) {
     if (!take_word_bytes(in, tag, length))
       return false;
     unsigned char kind = byte_classes[*in.next];
+    if (kind == white_space)
+      break;
     if (kind == dropped)
       ++in.next;
     else if (!at_block_end(in, in.next) || !fill_block(in))

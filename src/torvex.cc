@@ -60,6 +60,10 @@ int main(int argc, char* argv[]) {
       address_length > max_address_length)
     return fail(status_bad_address, "Bad address: %s.\n", address);
 
+  // The blocks are buffers enough; a second one in the library only copies.
+  // Should the library refuse, the run is merely slower.
+  std::setvbuf(in_file, 0, _IONBF, 0);
+  std::setvbuf(out_file, 0, _IONBF, 0);
   na_input_start(in, in_file);
   bcl_output_start(out, out_file);
   write_bcl_header(out, address,

@@ -1,5 +1,7 @@
 #include "bcl_writer.h"
 
+#include "na_reader.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +25,12 @@ std::string written_by(Write write) {
   std::fclose(file);
   return bytes;
 }
+
+// The writer reads the whole tag buffer, as the converter hands it over.
+struct tag_buffer {
+  explicit tag_buffer(const std::string& tag) { tag.copy(bytes, sizeof bytes - 1); }
+  char bytes[na_tag_size] = {};
+};
 
 struct header_case {
   std::string address;
@@ -64,7 +72,7 @@ class EntryTest : public testing::TestWithParam<entry_case> {};
 TEST_P(EntryTest, WritesLengthFlagsTagAndEnd) {
   const entry_case& c = GetParam();
   EXPECT_EQ(written_by([&](bcl_output& out) {
-              write_bcl_entry(out, c.tag.c_str());
+              write_bcl_entry(out, tag_buffer(c.tag).bytes);
             }),
             c.bytes);
 }
@@ -85,7 +93,7 @@ TEST(WriterTest, EntriesAcrossManyBlocksArriveInOrder) {
     tags.push_back("AREA" + std::to_string(i) + std::string(i % 40, 'X'));
   std::string bytes = written_by([&](bcl_output& out) {
     for (const std::string& tag : tags)
-      write_bcl_entry(out, tag.c_str());
+      write_bcl_entry(out, tag_buffer(tag).bytes);
   });
   std::string expected = entries(tags);
   EXPECT_EQ(bytes.size(), expected.size());
@@ -95,9 +103,9 @@ TEST(WriterTest, EntriesAcrossManyBlocksArriveInOrder) {
 TEST(WriterTest, WriteZerosWritesExactlyTheCount) {
   for (int count : {-5, 0, 1, 7, 256, 200000}) {
     std::string bytes = written_by([&](bcl_output& out) {
-      write_bcl_entry(out, "A");
+      write_bcl_entry(out, tag_buffer("A").bytes);
       write_zeros(out, count);
-      write_bcl_entry(out, "B");
+      write_bcl_entry(out, tag_buffer("B").bytes);
     });
     std::string zeros(count > 0 ? count : 0, '\0');
     EXPECT_EQ(bytes, "\x0E\0\x08\0\0\0\0\0\0\0A\0\0\0"s + zeros +

@@ -1,0 +1,121 @@
+// libFuzzer target: arbitrary bytes through the reader and the writer, the
+// way the converter drives them, checked against a plain model of the input.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bcl_writer.h"
+#include "na_reader.h"
+
+namespace {
+
+const std::size_t max_tag = na_tag_size - 1;
+
+void check(bool holds, const char* what) {
+  if (!holds) {
+    std::fprintf(stderr, "invariant broken: %s\n", what);
+    std::abort();
+  }
+}
+
+bool is_white(unsigned char byte) {
+  return byte == 0 || byte == ' ' || (byte >= 0x09 && byte <= 0x0D);
+}
+
+// The words of the input, one byte at a time, as a sysop would read them.
+std::vector<std::string> model_words(const std::string& input) {
+  std::vector<std::string> words;
+  std::string word;
+  bool in_word = false;
+  for (unsigned char byte : input) {
+    if (byte == 0x1A)
+      break;
+    if (dos_rules && byte == '\r')
+      continue;
+    if (is_white(byte)) {
+      if (in_word)
+        words.push_back(word);
+      word.clear();
+      in_word = false;
+    } else {
+      word += static_cast<char>(byte);
+      in_word = true;
+    }
+  }
+  if (in_word)
+    words.push_back(word);
+  return words;
+}
+
+na_input in;
+bcl_output out;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string input(reinterpret_cast<const char*>(data), size);
+  std::FILE* in_file = std::tmpfile();
+  char* written = nullptr;
+  std::size_t written_size = 0;
+  std::FILE* out_file = open_memstream(&written, &written_size);
+  check(in_file && out_file, "streams open");
+  check(std::fwrite(input.data(), 1, size, in_file) == size, "input stored");
+  std::rewind(in_file);
+  na_input_start(in, in_file);
+  bcl_output_start(out, out_file);
+  write_bcl_header(out, "2:5020/1", 0x0A0B0C0D);
+
+  std::vector<std::string> tags;
+  char tag[na_tag_size];
+  int calls = 0;
+  while (!na_at_end(in) && read_na_tag(in, tag)) {
+    ++calls;
+    std::size_t length = std::strlen(tag);
+    check(length <= max_tag, "a tag fits the buffer");
+    for (std::size_t i = 0; i < length; ++i)
+      check(!is_white(static_cast<unsigned char>(tag[i])),
+            "a tag holds no white space or NUL");
+    tags.push_back(tag);
+    write_bcl_entry(out, tag);
+  }
+  check(bcl_output_flush(out), "the output is written");
+  std::fclose(in_file);
+  std::fclose(out_file);
+  std::string bcl(written, written_size);
+  std::free(written);
+
+  std::vector<std::string> words = model_words(input);
+  std::size_t fitting = 0;
+  while (fitting < words.size() && words[fitting].size() <= max_tag)
+    ++fitting;
+  if (fitting < words.size()) {
+    check(in.error == na_tag_too_long, "a word too long is reported");
+    check(std::string(tag) == words[fitting].substr(0, max_tag),
+          "the word too long is shown by its first 51 characters");
+  } else {
+    check(in.error == na_no_error, "no error without cause");
+    check(na_at_end(in), "the input is read to its end");
+    check(calls == static_cast<int>(words.size()), "one call per word");
+  }
+  check(tags == std::vector<std::string>(words.begin(), words.begin() + fitting),
+        "the tags are the words of the input, never cut");
+
+  std::size_t expected_size = 350;
+  for (const std::string& t : tags)
+    expected_size += t.size() + 13;
+  check(bcl.size() == expected_size, "the file is 350 plus L + 13 per tag");
+  std::size_t at = 350;
+  for (const std::string& t : tags) {
+    check(static_cast<unsigned char>(bcl[at]) == t.size() + 13 && bcl[at + 1] == 0,
+          "each entry_length is its entry's size");
+    check(bcl.compare(at + 10, t.size(), t) == 0, "each entry holds its tag");
+    check(bcl.compare(at + 10 + t.size(), 3, std::string(3, '\0')) == 0,
+          "each entry ends in three zero bytes");
+    at += t.size() + 13;
+  }
+  return 0;
+}
