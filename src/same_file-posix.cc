@@ -7,11 +7,8 @@ bool is_same_file(std::FILE* in, const char* /*in_path*/,
                   const char* out_path) {
   struct stat input;
   struct stat output;
-  if (fstat(fileno(in), &input) != 0)
-    return true;
   // An output that cannot be looked up does not exist yet, or cannot be
   // opened either: it is not the input.
-  if (stat(out_path, &output) != 0)
-    return false;
-  return input.st_dev == output.st_dev && input.st_ino == output.st_ino;
+  return fstat(fileno(in), &input) == 0 && stat(out_path, &output) == 0 &&
+         input.st_dev == output.st_dev && input.st_ino == output.st_ino;
 }

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 /// Returns true when `out_path` names the file that is open as `in`
-/// (opened from `in_path`), by any spelling or link, or when that cannot be
-/// ruled out; opening it for writing would then empty the input.
+/// (opened from `in_path`), by any spelling or link: opening it for writing
+/// would empty the input.
 bool is_same_file(std::FILE* in, const char* in_path, const char* out_path);
 
 #endif

@@ -37,6 +37,8 @@ struct header_case {
   unsigned long created;
 };
 
+void PrintTo(const header_case& c, std::ostream* os) { *os << c.address; }
+
 class HeaderTest : public testing::TestWithParam<header_case> {};
 
 TEST_P(HeaderTest, LaysOutEveryField) {
@@ -66,6 +68,8 @@ struct entry_case {
   std::string tag;
   std::string bytes;
 };
+
+void PrintTo(const entry_case& c, std::ostream* os) { *os << c.tag.size() << " characters"; }
 
 class EntryTest : public testing::TestWithParam<entry_case> {};
 

@@ -2,7 +2,7 @@
 // sysop sees: the console text, the exit status and the files afterwards.
 //
 //   end_to_end_tests --program=PATH [--prefix="wine"] [--rules=host|dos]
-//                    [--console-crlf]
+//                    [--console-crlf] [--windows-paths]
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -33,6 +33,7 @@ struct settings {
   std::vector<std::string> prefix;  // e.g. an emulator to run it under
   bool dos_rules = false;
   bool console_crlf = false;  // the console turns "\n" into "\r\n"
+  bool windows_paths = false;  // case-blind, and "\\" separates too
 };
 settings the;
 
@@ -56,15 +57,8 @@ std::string without_crs_before_lfs(const std::string& text) {
   return plain;
 }
 
-// Runs the program with `args`, as the unprivileged user 65534 when
-// `unprivileged` is set and the tests run as root.
-outcome run(const std::vector<std::string>& args, bool unprivileged = false) {
-  std::vector<std::string> words;
-  if (unprivileged && geteuid() == 0)
-    words = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-  words.insert(words.end(), the.prefix.begin(), the.prefix.end());
-  words.push_back(the.program);
-  words.insert(words.end(), args.begin(), args.end());
+// Runs `words` as a command; returns its standard output and exit status.
+outcome run_command(std::vector<std::string> words) {
   std::vector<char*> argv;
   for (std::string& word : words)
     argv.push_back(word.data());
@@ -96,6 +90,55 @@ outcome run(const std::vector<std::string>& args, bool unprivileged = false) {
   if (the.console_crlf)
     result.console = without_crs_before_lfs(result.console);
   return result;
+}
+
+// Runs the program with `args`.
+outcome run(const std::vector<std::string>& args) {
+  std::vector<std::string> words = the.prefix;
+  words.push_back(the.program);
+  words.insert(words.end(), args.begin(), args.end());
+  return run_command(words);
+}
+
+// True when a user with no rights of owner or group can read `file`.
+bool others_can_read(const fs::path& file) {
+  using fs::perms;
+  fs::path at = fs::absolute(file);
+  if ((fs::status(at).permissions() & perms::others_read) == perms::none)
+    return false;
+  for (fs::path folder = at.parent_path(); folder != folder.root_path();
+       folder = folder.parent_path())
+    if ((fs::status(folder).permissions() & perms::others_exec) == perms::none)
+      return false;
+  return true;
+}
+
+// Returns `file`, or a copy of it in `folder` if others cannot read it.
+std::string readable_by_others(const std::string& file, const fs::path& folder) {
+  if (others_can_read(file))
+    return file;
+  fs::path copy = folder / fs::path(file).filename();
+  fs::copy_file(file, copy, fs::copy_options::overwrite_existing);
+  return copy;
+}
+
+// Runs the program with `args` as the unprivileged user 65534 when the tests
+// run as root.  The program and the prefix's scripts are copied into `dir`
+// where that user cannot reach them, as in a checkout in root's home.
+outcome run_unprivileged(const std::vector<std::string>& args,
+                         const fs::path& dir) {
+  if (geteuid() != 0)
+    return run(args);
+  std::vector<std::string> words = {"setpriv", "--reuid=65534",
+                                    "--regid=65534", "--clear-groups"};
+  fs::path copies = dir / "unprivileged";
+  fs::create_directory(copies);
+  for (const std::string& word : the.prefix)
+    words.push_back(fs::is_regular_file(word) ? readable_by_others(word, copies)
+                                              : word);
+  words.push_back(readable_by_others(the.program, copies));
+  words.insert(words.end(), args.begin(), args.end());
+  return run_command(words);
 }
 
 std::string read_file(const fs::path& path) {
@@ -188,7 +231,7 @@ TEST_F(EndToEnd, AMissingInputCreatesNoOutput) {
 TEST_F(EndToEnd, AReadOnlyInputCannotBeOpenedForUpdate) {
   fs::permissions(input, fs::perms::owner_read | fs::perms::group_read |
                              fs::perms::others_read);
-  outcome result = run({input, output, address}, /*unprivileged=*/true);
+  outcome result = run_unprivileged({input, output, address}, dir);
   expect_failure(result, 17,
                  "Can't open files '" + input.string() + "' for reading.\n");
   EXPECT_FALSE(fs::exists(output));
@@ -206,12 +249,17 @@ TEST_F(EndToEnd, TheInputIsNeverTakenAsTheOutput) {
   fs::create_hard_link(input, dir / "hard.na");
   fs::create_symlink(input, dir / "soft.na");
   before = take_snapshot(input);
-  for (const fs::path& same :
-       {input, dir / "." / "echoes.na", dir / "sub" / ".." / "echoes.na",
-        dir / "hard.na", dir / "soft.na"}) {
+  std::vector<std::string> spellings = {
+      input, dir / "." / "echoes.na", dir / "sub" / ".." / "echoes.na",
+      dir / "hard.na", dir / "soft.na"};
+  if (the.windows_paths) {
+    spellings.push_back(dir.string() + "\\.\\echoes.na");
+    spellings.push_back(dir.string() + "/ECHOES.Na");
+  }
+  for (const std::string& same : spellings) {
     outcome result = run({input, same, address});
     expect_failure(result, 18,
-                   "Can't open files '" + same.string() + "' for writing.\n");
+                   "Can't open files '" + same + "' for writing.\n");
   }
 }
 
@@ -336,6 +384,8 @@ int main(int argc, char** argv) {
       the.dos_rules = std::string(v) == "dos";
     } else if (arg == "--console-crlf") {
       the.console_crlf = true;
+    } else if (arg == "--windows-paths") {
+      the.windows_paths = true;
     } else {
       std::fprintf(stderr, "end_to_end_tests: unknown argument %s\n", argv[i]);
       return 2;

@@ -122,9 +122,8 @@ TEST(ReaderTest, AWordOfFiftyTwoIsRefusedNotCut) {
 }
 
 TEST(ReaderTest, AReadErrorIsNotTheEnd) {
-  std::string path = testing::TempDir() + "torvex_write_only_stream";
-  std::FILE* file = std::fopen(path.c_str(), "wb");  // refuses every read
-  ASSERT_NE(file, nullptr);
+  std::FILE* file = stream_with("ECHO1\r\nECHO2\r\n");
+  ASSERT_TRUE(close_descriptor_under(file));
   auto in = std::make_unique<na_input>();
   na_input_start(*in, file);
   char tag[na_tag_size];
@@ -132,7 +131,6 @@ TEST(ReaderTest, AReadErrorIsNotTheEnd) {
   EXPECT_EQ(in->error, na_read_failed);
   EXPECT_TRUE(na_at_end(*in));
   std::fclose(file);
-  std::remove(path.c_str());
 }
 
 }  // namespace

@@ -7,6 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 /// Returns a temporary stream holding `bytes`, positioned at its start.
 inline std::FILE* stream_with(const std::string& bytes) {
   std::FILE* file = std::tmpfile();
@@ -26,6 +32,15 @@ inline std::string contents_of(std::FILE* file) {
     bytes.append(block, got);
   EXPECT_FALSE(std::ferror(file));
   return bytes;
+}
+
+/// Closes the descriptor under `file`, so that every read of it fails.
+inline bool close_descriptor_under(std::FILE* file) {
+#ifdef _WIN32
+  return _close(_fileno(file)) == 0;
+#else
+  return close(fileno(file)) == 0;
+#endif
 }
 
 #endif
