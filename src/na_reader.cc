@@ -63,81 +63,77 @@ bool at_block_end(const na_input& in, const unsigned char* at) {
   return at == in.end && !in.at_end;
 }
 
-// Moves to the next word byte; returns false when the input ends first.
-bool skip_white_space(na_input& in) {
-  const unsigned char* at = in.next;
+// Moves `at` and `in.next` to the next word byte; returns false when the
+// input ends first.
+bool skip_white_space(na_input& in, const unsigned char*& at) {
   for (;;) {
     while (byte_classes[*at] & (white_space | dropped))
       ++at;
-    in.next = at;
-    if (byte_classes[*at] == word_byte)
+    if (byte_classes[*at] == word_byte) {
+      in.next = at;
       return true;
-    if (!at_block_end(in, at)) {
-      mark_end(in);
-      return false;
     }
-    if (!fill_block(in))
-      return false;
+    if (!at_block_end(in, at))
+      mark_end(in);
+    else if (fill_block(in)) {
+      at = in.next;
+      continue;
+    }
     at = in.next;
+    return false;
   }
 }
 
-// Returns the index of the first of the bytes at `at` that lies below 0x21,
-// with as many bytes as an unsigned long has, or that size if none does.
-unsigned first_low_byte(const unsigned char* at) {
-  const unsigned long every_byte = ~0UL / 255;  // 0x0101...01
+const unsigned long every_byte = ~0UL / 255;  // 0x0101...01
+const unsigned chunk_size = sizeof(unsigned long);
+
+// Returns the high bit of each of the chunk_size bytes at `at` that lies
+// below 0x21, exact for the first of them.
+unsigned long low_bytes(const unsigned char* at) {
   unsigned long chunk;
   std::memcpy(&chunk, at, sizeof chunk);
-  // The high bit of each byte below 0x21: exact for the first such byte.
-  unsigned long flags = (chunk - every_byte * 0x21) & ~chunk & every_byte * 0x80;
-  if (flags == 0)
-    return sizeof chunk;
+  return (chunk - every_byte * 0x21) & ~chunk & every_byte * 0x80;
+}
+
+// Returns the index of the first byte flagged in `flags` (from the chunk at
+// `at`), or chunk_size if none is.
+unsigned first_flagged(const unsigned char* at, unsigned long flags) {
   const unsigned long one = 1;
   if (*reinterpret_cast<const unsigned char*>(&one) != 1) {  // big-endian
     unsigned i = 0;
-    while (at[i] > 0x20)
+    while (i < chunk_size && at[i] > 0x20)
       ++i;
     return i;
   }
-  // The bits below the lowest flag, one per byte, add up to its index.
+  // The bits below the lowest flag, one per byte, add up to its index;
+  // with no flag, to chunk_size.
   unsigned long below = (((flags & (0 - flags)) >> 7) - 1) & every_byte;
-  return static_cast<unsigned>((below * every_byte) >> (8 * (sizeof chunk - 1)));
+  return static_cast<unsigned>((below * every_byte) >> (8 * (chunk_size - 1)));
 }
 
 // Returns the first byte from `at` on that is not a word byte.  Every byte
-// that is not one lies below 0x21, so the scan looks a machine word at a
-// time for such a byte, and then asks the table whether it ends the word.
+// that is not one lies below 0x21, so the scan looks for such a byte in three
+// chunks at once, choosing among them without a branch: a tag that ends in
+// them costs no guess about its length.  The table then says whether the
+// byte found ends the word.
 const unsigned char* end_of_word_bytes(const unsigned char* at) {
   for (;;) {
-    unsigned low = first_low_byte(at);
+    // All ones while no chunk so far has flagged a byte.
+    unsigned long flags = low_bytes(at);
+    unsigned long none = 0 - static_cast<unsigned long>(flags == 0);
+    unsigned skip = static_cast<unsigned>(none & chunk_size);
+    flags |= low_bytes(at + chunk_size) & none;
+    none = 0 - static_cast<unsigned long>(flags == 0);
+    skip += static_cast<unsigned>(none & chunk_size);
+    flags |= low_bytes(at + 2 * chunk_size) & none;
+    unsigned low = skip + first_flagged(at + skip, flags);
     at += low;
-    if (low < sizeof(unsigned long)) {
+    if (low < 3 * chunk_size) {
       if (byte_classes[*at] != word_byte)
         return at;
       ++at;
     }
   }
-}
-
-// Appends the run of word bytes at `in.next` to the `length` bytes of `tag`;
-// returns false, with the first 51 characters in `tag`, if they don't fit.
-bool take_word_bytes(na_input& in, char* tag, unsigned& length) {
-  const unsigned char* run = in.next;
-  const unsigned char* stop = end_of_word_bytes(run);
-  unsigned count = static_cast<unsigned>(stop - run);
-  unsigned room = na_tag_size - 1 - length;
-  if (length == 0)
-    std::memcpy(tag, run, na_tag_size);  // a fixed size copies fastest
-  else
-    std::memcpy(tag + length, run, count < room ? count : room);
-  if (count > room) {
-    tag[na_tag_size - 1] = '\0';
-    in.error = na_tag_too_long;
-    return false;
-  }
-  length += count;
-  in.next = stop;
-  return true;
 }
 
 }  // namespace
@@ -151,23 +147,41 @@ void na_input_start(na_input& in, std::FILE* file) {
   in.error = na_no_error;
 }
 
+// The position is kept in `at` rather than in `in`: the stores into `tag`
+// could otherwise change `in.next` as far as the compiler knows.
 bool read_na_tag(na_input& in, char* tag) {
-  if (!skip_white_space(in))
+  const unsigned char* at = in.next;
+  if (!skip_white_space(in, at))
     return false;
   unsigned length = 0;
   for (;;) {
-    if (!take_word_bytes(in, tag, length))
+    const unsigned char* stop = end_of_word_bytes(at);
+    unsigned count = static_cast<unsigned>(stop - at);
+    unsigned room = na_tag_size - 1 - length;
+    if (length == 0)
+      std::memcpy(tag, at, na_tag_size);  // a fixed size copies fastest
+    else
+      std::memcpy(tag + length, at, count < room ? count : room);
+    if (count > room) {
+      tag[na_tag_size - 1] = '\0';
+      in.error = na_tag_too_long;
       return false;
-    unsigned char kind = byte_classes[*in.next];
+    }
+    length += count;
+    at = stop;
+    unsigned char kind = byte_classes[*at];
     if (kind == white_space)
       break;
-    if (kind == dropped)
-      ++in.next;
-    else if (!at_block_end(in, in.next) || !fill_block(in))
+    if (kind == dropped) {
+      ++at;
+    } else if (!at_block_end(in, at) || !fill_block(in)) {
       break;
+    } else {
+      at = in.next;
+    }
   }
   tag[length] = '\0';
-  skip_white_space(in);
+  skip_white_space(in, at);
   // A word that a read error may have cut short is not a tag.
   return in.error == na_no_error;
 }
