@@ -2,11 +2,12 @@
 
 #include <cstring>
 
+#include "tag_buffer.h"
+
 namespace {
 
 const int origin_size = 51;
 const unsigned max_entry_size = 51 + 13;
-const unsigned tag_buffer_size = 52;
 
 void write_block(bcl_output& out) {
   if (out.used == 0)
@@ -82,7 +83,7 @@ void write_bcl_header(bcl_output& out, const char* address,
 // The hot path: the whole entry is laid into the buffer at once, in copies
 // of fixed sizes; what they put past the entry, the next one overwrites.
 void write_bcl_entry(bcl_output& out, const char* tag) {
-  if (io_block_size - out.used < max_entry_size + tag_buffer_size)
+  if (io_block_size - out.used < max_entry_size)
     write_block(out);
   unsigned length = static_cast<unsigned>(std::strlen(tag));
   unsigned size = length + 13;

@@ -52,9 +52,9 @@ bool fill_block(na_input& in) {
   }
   in.next = in.block;
   in.end = in.block + got;
-  // The scans stop at these end marks and only then ask whether the block
-  // is used up, which keeps that test out of the loop over each byte.
-  std::memset(in.block + got, 0x1A, sizeof(unsigned long));
+  // The scans stop at this end mark and only then ask whether the block is
+  // used up, which keeps that test out of the loop over each byte.
+  in.block[got] = 0x1A;
   return true;
 }
 
@@ -142,7 +142,7 @@ void na_input_start(na_input& in, std::FILE* file) {
   in.file = file;
   in.next = in.block;
   in.end = in.block;
-  std::memset(in.block, 0x1A, sizeof(unsigned long));
+  in.block[0] = 0x1A;
   in.at_end = false;
   in.error = na_no_error;
 }
@@ -157,13 +157,13 @@ bool read_na_tag(na_input& in, char* tag) {
   for (;;) {
     const unsigned char* stop = end_of_word_bytes(at);
     unsigned count = static_cast<unsigned>(stop - at);
-    unsigned room = na_tag_size - 1 - length;
+    unsigned room = tag_buffer_size - 1 - length;
     if (length == 0)
-      std::memcpy(tag, at, na_tag_size);  // a fixed size copies fastest
+      std::memcpy(tag, at, tag_buffer_size);  // a fixed size copies fastest
     else
       std::memcpy(tag + length, at, count < room ? count : room);
     if (count > room) {
-      tag[na_tag_size - 1] = '\0';
+      tag[tag_buffer_size - 1] = '\0';
       in.error = na_tag_too_long;
       return false;
     }
@@ -172,13 +172,12 @@ bool read_na_tag(na_input& in, char* tag) {
     unsigned char kind = byte_classes[*at];
     if (kind == white_space)
       break;
-    if (kind == dropped) {
+    if (kind == dropped)
       ++at;
-    } else if (!at_block_end(in, at) || !fill_block(in)) {
-      break;
-    } else {
+    else if (at_block_end(in, at) && fill_block(in))
       at = in.next;
-    }
+    else
+      break;  // an end mark, or the end of the input
   }
   tag[length] = '\0';
   skip_white_space(in, at);

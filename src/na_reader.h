@@ -4,15 +4,14 @@
 #include <cstdio>
 
 #include "rules.h"
+#include "tag_buffer.h"
 
-/// Bytes of the tag buffer: 51 characters and a terminating zero byte.
-const unsigned na_tag_size = 52;
 
 /// Why the reading stopped before the end of the input, if it did.
 enum na_error {
   na_no_error,
   na_read_failed,   // the file gave a read error
-  na_tag_too_long   // a word had more than na_tag_size - 1 characters
+  na_tag_too_long   // a word had more than tag_buffer_size - 1 characters
 };
 
 /// An input file behind a block buffer.  `at_end` is the end-of-input
@@ -25,7 +24,7 @@ struct na_input {
   bool at_end;
   na_error error;
   // An end mark at `end`, and room for a fixed-size copy of a tag from it.
-  unsigned char block[io_block_size + na_tag_size];
+  unsigned char block[io_block_size + tag_buffer_size];
 };
 
 /// Starts reading `file`, which the caller keeps open and closes.
@@ -34,7 +33,7 @@ void na_input_start(na_input& in, std::FILE* file);
 /// Returns the end-of-input indicator.
 inline bool na_at_end(const na_input& in) { return in.at_end; }
 
-/// Reads the next word into `tag` (na_tag_size bytes) and moves past the
+/// Reads the next word into `tag` (tag_buffer_size bytes) and moves past the
 /// white space after it.  Returns false when no word was read: the input
 /// ended first, or `in.error` says why not (for a word too long, `tag`
 /// then holds its first 51 characters).

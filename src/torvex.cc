@@ -68,7 +68,7 @@ int main(int argc, char* argv[]) {
   bcl_output_start(out, out_file);
   write_bcl_header(out, address,
                    static_cast<unsigned long>(std::time(0)) & 0xFFFFFFFFUL);
-  char tag[na_tag_size];
+  char tag[tag_buffer_size];
   while (!na_at_end(in) && !out.failed && read_na_tag(in, tag))
     write_bcl_entry(out, tag);
 

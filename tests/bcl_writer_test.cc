@@ -1,6 +1,6 @@
 #include "bcl_writer.h"
 
-#include "na_reader.h"
+#include "tag_buffer.h"
 
 #include <memory>
 #include <string>
@@ -29,7 +29,7 @@ std::string written_by(Write write) {
 // The writer reads the whole tag buffer, as the converter hands it over.
 struct tag_buffer {
   explicit tag_buffer(const std::string& tag) { tag.copy(bytes, sizeof bytes - 1); }
-  char bytes[na_tag_size] = {};
+  char bytes[tag_buffer_size] = {};
 };
 
 struct header_case {

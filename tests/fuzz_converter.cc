@@ -13,7 +13,7 @@
 
 namespace {
 
-const std::size_t max_tag = na_tag_size - 1;
+const std::size_t max_tag = tag_buffer_size - 1;
 
 void check(bool holds, const char* what) {
   if (!holds) {
@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   write_bcl_header(out, "2:5020/1", 0x0A0B0C0D);
 
   std::vector<std::string> tags;
-  char tag[na_tag_size];
+  char tag[tag_buffer_size];
   int calls = 0;
   while (!na_at_end(in) && read_na_tag(in, tag)) {
     ++calls;

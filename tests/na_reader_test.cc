@@ -28,7 +28,7 @@ reading read_all(const std::string& bytes) {
   na_input_start(*in, file);
   reading r;
   r.indicator_clear_at_start = !na_at_end(*in);
-  char tag[na_tag_size];
+  char tag[tag_buffer_size];
   while (!na_at_end(*in)) {
     ++r.calls;
     bool got = read_na_tag(*in, tag);
@@ -126,7 +126,7 @@ TEST(ReaderTest, AReadErrorIsNotTheEnd) {
   ASSERT_TRUE(close_descriptor_under(file));
   auto in = std::make_unique<na_input>();
   na_input_start(*in, file);
-  char tag[na_tag_size];
+  char tag[tag_buffer_size];
   EXPECT_FALSE(read_na_tag(*in, tag));
   EXPECT_EQ(in->error, na_read_failed);
   EXPECT_TRUE(na_at_end(*in));
