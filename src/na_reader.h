@@ -23,7 +23,8 @@ struct na_input {
   const unsigned char* end;
   bool at_end;
   na_error error;
-  // An end mark at `end`, and room for a fixed-size copy of a tag from it.
+  // An end mark at `end`, and room for the scans and the fixed-size tag
+  // copy that read on past it.
   unsigned char block[io_block_size + tag_buffer_size];
 };
 
