@@ -6,8 +6,7 @@
 
 namespace {
 
-const int origin_size = 51;
-const unsigned max_entry_size = 51 + 13;
+const unsigned max_entry_size = tag_buffer_size - 1 + 13;
 
 void write_block(bcl_output& out) {
   if (out.used == 0)
@@ -74,7 +73,7 @@ void write_bcl_header(bcl_output& out, const char* address,
   write_zeros(out, 25);
   int length = static_cast<int>(std::strlen(address));
   put_bytes(out, address, static_cast<unsigned>(length));
-  write_zeros(out, origin_size - length);
+  write_zeros(out, static_cast<int>(bcl_origin_size) - length);
   put_u32(out, created);
   put_u32(out, 1);  // list_flags
   write_zeros(out, 256);

@@ -5,6 +5,9 @@
 
 #include "rules.h"
 
+/// Characters of the header's origin field, the longest address it holds.
+const unsigned bcl_origin_size = 51;
+
 /// An output file behind a block buffer.  `failed` turns true at the first
 /// write to the file that fails; what is written after that is dropped.
 struct bcl_output {
@@ -24,7 +27,8 @@ bool bcl_output_flush(bcl_output& out);
 /// Writes `count` zero bytes; a count of zero or less writes nothing.
 void write_zeros(bcl_output& out, int count);
 
-/// Writes the 350-byte header; `address` must have 51 characters at most.
+/// Writes the 350-byte header; `address` must have bcl_origin_size
+/// characters at most.
 void write_bcl_header(bcl_output& out, const char* address,
                       unsigned long created);
 

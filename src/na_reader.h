@@ -6,7 +6,6 @@
 #include "rules.h"
 #include "tag_buffer.h"
 
-
 /// Why the reading stopped before the end of the input, if it did.
 enum na_error {
   na_no_error,

@@ -12,7 +12,6 @@
 namespace {
 
 const unsigned min_address_length = 5;
-const unsigned max_address_length = 51;  // the header's origin field
 
 // Every error ends the run here, after its one line.
 int fail(exit_status status, const char* format, const char* text) {
@@ -57,7 +56,7 @@ int main(int argc, char* argv[]) {
                 "Can't open files '%s' for writing.\n", out_path);
   std::size_t address_length = std::strlen(address);
   if (address_length < min_address_length ||
-      address_length > max_address_length)
+      address_length > bcl_origin_size)
     return fail(status_bad_address, "Bad address: %s.\n", address);
 
   // The blocks are buffers enough; a second one in the library only copies.
