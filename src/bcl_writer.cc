@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "byte_scan.h"
 #include "tag_buffer.h"
 
 namespace {
@@ -36,6 +37,19 @@ void put_u32(bcl_output& out, unsigned long value) {
   for (int i = 0; i < 4; ++i)
     bytes[i] = static_cast<unsigned char>((value >> (8 * i)) & 0xFF);
   put_bytes(out, bytes, 4);
+}
+
+// Copies the tag and what follows it in its buffer to `to`; returns the
+// tag's length.  A tag shorter than one scan, the usual kind, is found
+// and moved by fixed-size loads that match the reader's fixed-size copy.
+unsigned copy_tag(unsigned char* to, const char* tag) {
+  unsigned length = bytes_before_below(tag, 1);
+  if (length < scan_span) {
+    std::memcpy(to, tag, scan_span);
+    return length;
+  }
+  std::memcpy(to, tag, tag_buffer_size);
+  return static_cast<unsigned>(std::strlen(tag));
 }
 
 }  // namespace
@@ -84,13 +98,15 @@ void write_bcl_header(bcl_output& out, const char* address,
 void write_bcl_entry(bcl_output& out, const char* tag) {
   if (io_block_size - out.used < max_entry_size)
     write_block(out);
-  unsigned length = static_cast<unsigned>(std::strlen(tag));
-  unsigned size = length + 13;
-  unsigned char* entry = out.block + out.used;
+  // A local copy: the byte stores below could change `out.used` as far as
+  // the compiler knows.
+  unsigned used = out.used;
+  unsigned char* entry = out.block + used;
   std::memset(entry, 0, 10);
+  unsigned length = copy_tag(entry + 10, tag);
+  unsigned size = length + 13;
   entry[0] = static_cast<unsigned char>(size);  // entry_length, low byte
   entry[2] = 0x08;                              // entry_flags
-  std::memcpy(entry + 10, tag, tag_buffer_size);
   std::memset(entry + 10 + length, 0, 3);
-  out.used += size;
+  out.used = used + size;
 }

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "byte_scan.h"
+
 namespace {
 
 // Bit values, so that the white-space scan tests one mask.
@@ -39,6 +41,20 @@ void mark_end(na_input& in) {
   in.next = in.end;  // nothing after the end is ever read
 }
 
+// Turns each white-space byte of `bytes` into a zero byte, which is white
+// space too.  The copy of a word then carries its own terminating zero.
+void blank_white_space(unsigned char* bytes, std::size_t count) {
+  const unsigned char last_control = dos_rules ? 0x0C : 0x0D;
+  for (std::size_t i = 0; i < count; ++i) {
+    unsigned char byte = bytes[i];
+    // Arithmetic rather than the table, so that the compiler can take many
+    // bytes at once.
+    bool white = byte == 0x20 ||
+                 static_cast<unsigned char>(byte - 0x09) <= last_control - 0x09;
+    bytes[i] = white ? 0 : byte;
+  }
+}
+
 // Returns false, with the indicator set, when no byte is left.
 bool fill_block(na_input& in) {
   if (in.at_end)
@@ -50,6 +66,7 @@ bool fill_block(na_input& in) {
     mark_end(in);
     return false;
   }
+  blank_white_space(in.block, got);
   in.next = in.block;
   in.end = in.block + got;
   // The scans stop at this end mark and only then ask whether the block is
@@ -84,51 +101,14 @@ bool skip_white_space(na_input& in, const unsigned char*& at) {
   }
 }
 
-const unsigned long every_byte = ~0UL / 255;  // 0x0101...01
-const unsigned chunk_size = sizeof(unsigned long);
-
-// Returns the high bit of each of the chunk_size bytes at `at` that lies
-// below 0x21, exact for the first of them.
-unsigned long low_bytes(const unsigned char* at) {
-  unsigned long chunk;
-  std::memcpy(&chunk, at, sizeof chunk);
-  return (chunk - every_byte * 0x21) & ~chunk & every_byte * 0x80;
-}
-
-// Returns the index of the first byte flagged in `flags` (from the chunk at
-// `at`), or chunk_size if none is.
-unsigned first_flagged(const unsigned char* at, unsigned long flags) {
-  const unsigned long one = 1;
-  if (*reinterpret_cast<const unsigned char*>(&one) != 1) {  // big-endian
-    unsigned i = 0;
-    while (i < chunk_size && at[i] > 0x20)
-      ++i;
-    return i;
-  }
-  // The bits below the lowest flag, one per byte, add up to its index;
-  // with no flag, to chunk_size.
-  unsigned long below = (((flags & (0 - flags)) >> 7) - 1) & every_byte;
-  return static_cast<unsigned>((below * every_byte) >> (8 * (chunk_size - 1)));
-}
-
 // Returns the first byte from `at` on that is not a word byte.  Every byte
-// that is not one lies below 0x21, so the scan looks for such a byte in three
-// chunks at once, choosing among them without a branch: a tag that ends in
-// them costs no guess about its length.  The table then says whether the
-// byte found ends the word.
+// that is not one lies below 0x21, so the scan looks for such a byte many at
+// a time; the table then says whether the byte found ends the word.
 const unsigned char* end_of_word_bytes(const unsigned char* at) {
   for (;;) {
-    // All ones while no chunk so far has flagged a byte.
-    unsigned long flags = low_bytes(at);
-    unsigned long none = 0 - static_cast<unsigned long>(flags == 0);
-    unsigned skip = static_cast<unsigned>(none & chunk_size);
-    flags |= low_bytes(at + chunk_size) & none;
-    none = 0 - static_cast<unsigned long>(flags == 0);
-    skip += static_cast<unsigned>(none & chunk_size);
-    flags |= low_bytes(at + 2 * chunk_size) & none;
-    unsigned low = skip + first_flagged(at + skip, flags);
+    unsigned low = bytes_before_below(at, 0x21);
     at += low;
-    if (low < 3 * chunk_size) {
+    if (low < scan_span) {
       if (byte_classes[*at] != word_byte)
         return at;
       ++at;
@@ -179,7 +159,11 @@ bool read_na_tag(na_input& in, char* tag) {
     else
       break;  // an end mark, or the end of the input
   }
-  tag[length] = '\0';
+  // A word copied whole from the block mostly ends in a blanked byte
+  // already; storing the zero again would make the writer's wider loads of
+  // the tag wait for that one byte.
+  if (tag[length] != '\0')
+    tag[length] = '\0';
   skip_white_space(in, at);
   // A word that a read error may have cut short is not a tag.
   return in.error == na_no_error;

@@ -2,6 +2,7 @@
 
 #include "tag_buffer.h"
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,10 +27,14 @@ std::string written_by(Write write) {
   return bytes;
 }
 
-// The writer reads the whole tag buffer, as the converter hands it over.
+// The writer reads the whole tag buffer, as the converter hands it over,
+// and what follows the terminating zero is left from earlier tags.
 struct tag_buffer {
-  explicit tag_buffer(const std::string& tag) { tag.copy(bytes, sizeof bytes - 1); }
-  char bytes[tag_buffer_size] = {};
+  explicit tag_buffer(const std::string& tag) {
+    std::memset(bytes, 'Q', sizeof bytes);
+    bytes[tag.copy(bytes, sizeof bytes - 1)] = '\0';
+  }
+  char bytes[tag_buffer_size];
 };
 
 struct header_case {
