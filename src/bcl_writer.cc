@@ -7,22 +7,26 @@
 
 namespace {
 
-const unsigned max_entry_size = tag_buffer_size - 1 + 13;
-
-void write_block(bcl_output& out) {
-  if (out.used == 0)
-    return;
-  if (!out.failed &&
-      std::fwrite(out.block, 1, out.used, out.file) != out.used)
+// Hands the first `count` bytes of the block to the file.
+void write_bytes(bcl_output& out, unsigned count) {
+  if (!out.failed && count > 0 &&
+      std::fwrite(out.block, 1, count, out.file) != count)
     out.failed = true;
-  out.used = 0;
+}
+
+// Writes one full block and moves what lies past it to the front.  Whole
+// blocks keep every write on the file system's block boundaries.
+void write_full_block(bcl_output& out) {
+  write_bytes(out, io_block_size);
+  out.used -= io_block_size;
+  std::memcpy(out.block, out.block + io_block_size, out.used);
 }
 
 void put_bytes(bcl_output& out, const void* bytes, unsigned count) {
   const unsigned char* from = static_cast<const unsigned char*>(bytes);
   while (count > 0) {
-    if (out.used == io_block_size)
-      write_block(out);
+    if (out.used >= io_block_size)
+      write_full_block(out);
     unsigned room = io_block_size - out.used;
     unsigned n = count < room ? count : room;
     std::memcpy(out.block + out.used, from, n);
@@ -61,7 +65,8 @@ void bcl_output_start(bcl_output& out, std::FILE* file) {
 }
 
 bool bcl_output_flush(bcl_output& out) {
-  write_block(out);
+  write_bytes(out, out.used);
+  out.used = 0;
   if (!out.failed && std::fflush(out.file) != 0)
     out.failed = true;
   return !out.failed;
@@ -69,8 +74,8 @@ bool bcl_output_flush(bcl_output& out) {
 
 void write_zeros(bcl_output& out, int count) {
   while (count > 0) {
-    if (out.used == io_block_size)
-      write_block(out);
+    if (out.used >= io_block_size)
+      write_full_block(out);
     unsigned room = io_block_size - out.used;
     unsigned n = static_cast<unsigned>(count) < room
                      ? static_cast<unsigned>(count) : room;
@@ -94,10 +99,11 @@ void write_bcl_header(bcl_output& out, const char* address,
 }
 
 // The hot path: the whole entry is laid into the buffer at once, in copies
-// of fixed sizes; what they put past the entry, the next one overwrites.
+// of fixed sizes, and may run past the block into the room kept after it;
+// what the copies put past the entry, the next one overwrites.
 void write_bcl_entry(bcl_output& out, const char* tag) {
-  if (io_block_size - out.used < max_entry_size)
-    write_block(out);
+  if (out.used >= io_block_size)
+    write_full_block(out);
   // A local copy: the byte stores below could change `out.used` as far as
   // the compiler knows.
   unsigned used = out.used;

@@ -4,6 +4,10 @@
 #include <cstdio>
 
 #include "rules.h"
+#include "tag_buffer.h"
+
+/// Bytes of the longest entry: a 51-character tag.
+const unsigned bcl_max_entry_size = tag_buffer_size - 1 + 13;
 
 /// Characters of the header's origin field, the longest address it holds.
 const unsigned bcl_origin_size = 51;
@@ -14,7 +18,8 @@ struct bcl_output {
   std::FILE* file;
   unsigned used;
   bool failed;
-  unsigned char block[io_block_size];
+  // Room for an entry past the block: the file is written in whole blocks.
+  unsigned char block[io_block_size + bcl_max_entry_size];
 };
 
 /// Starts buffering writes to `file`, which the caller keeps open and closes.
