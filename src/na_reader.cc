@@ -116,6 +116,35 @@ const unsigned char* end_of_word_bytes(const unsigned char* at) {
   }
 }
 
+// Follows a word on from the first `length` bytes in `tag` and its scan's
+// stop at `at`: past dropped bytes and block ends, to where it ends.
+// Returns false, with the error set, for a word too long.
+bool finish_word(na_input& in, char* tag, unsigned length,
+                 const unsigned char*& at) {
+  for (;;) {
+    if (length > tag_buffer_size - 1) {
+      tag[tag_buffer_size - 1] = '\0';
+      in.error = na_tag_too_long;
+      return false;
+    }
+    unsigned char kind = byte_classes[*at];
+    if (kind == dropped)
+      ++at;
+    else if (kind == end_mark && at_block_end(in, at) && fill_block(in))
+      at = in.next;
+    else
+      break;  // white space, an end mark, or the end of the input
+    const unsigned char* stop = end_of_word_bytes(at);
+    unsigned count = static_cast<unsigned>(stop - at);
+    unsigned room = tag_buffer_size - 1 - length;
+    std::memcpy(tag + length, at, count < room ? count : room);
+    length += count;
+    at = stop;
+  }
+  tag[length] = '\0';
+  return true;
+}
+
 }  // namespace
 
 void na_input_start(na_input& in, std::FILE* file) {
@@ -133,38 +162,15 @@ bool read_na_tag(na_input& in, char* tag) {
   const unsigned char* at = in.next;
   if (!skip_white_space(in, at))
     return false;
-  unsigned length = 0;
-  for (;;) {
-    const unsigned char* stop = end_of_word_bytes(at);
-    unsigned count = static_cast<unsigned>(stop - at);
-    unsigned room = tag_buffer_size - 1 - length;
-    if (length == 0)
-      std::memcpy(tag, at, tag_buffer_size);  // a fixed size copies fastest
-    else
-      std::memcpy(tag + length, at, count < room ? count : room);
-    if (count > room) {
-      tag[tag_buffer_size - 1] = '\0';
-      in.error = na_tag_too_long;
-      return false;
-    }
-    length += count;
-    at = stop;
-    unsigned char kind = byte_classes[*at];
-    if (kind == white_space)
-      break;
-    if (kind == dropped)
-      ++at;
-    else if (at_block_end(in, at) && fill_block(in))
-      at = in.next;
-    else
-      break;  // an end mark, or the end of the input
-  }
-  // A word copied whole from the block mostly ends in a blanked byte
-  // already; storing the zero again would make the writer's wider loads of
-  // the tag wait for that one byte.
-  if (tag[length] != '\0')
-    tag[length] = '\0';
-  skip_white_space(in, at);
+  const unsigned char* stop = end_of_word_bytes(at);
+  std::memcpy(tag, at, tag_buffer_size);  // a fixed size copies fastest
+  unsigned length = static_cast<unsigned>(stop - at);
+  // Usually the copy holds the whole word and, after it, the white space
+  // that the block turned into the tag's terminating zero.
+  if ((*stop != '\0' || length >= tag_buffer_size) &&
+      !finish_word(in, tag, length, stop))
+    return false;
+  skip_white_space(in, stop);
   // A word that a read error may have cut short is not a tag.
   return in.error == na_no_error;
 }
