@@ -22,13 +22,19 @@ void write_full_block(bcl_output& out) {
   std::memcpy(out.block, out.block + io_block_size, out.used);
 }
 
+// Writes out a full block if need be; returns how many of `count` bytes
+// (one or more) the block has room for now.
+unsigned room_for(bcl_output& out, unsigned count) {
+  if (out.used >= io_block_size)
+    write_full_block(out);
+  unsigned room = io_block_size - out.used;
+  return count < room ? count : room;
+}
+
 void put_bytes(bcl_output& out, const void* bytes, unsigned count) {
   const unsigned char* from = static_cast<const unsigned char*>(bytes);
   while (count > 0) {
-    if (out.used >= io_block_size)
-      write_full_block(out);
-    unsigned room = io_block_size - out.used;
-    unsigned n = count < room ? count : room;
+    unsigned n = room_for(out, count);
     std::memcpy(out.block + out.used, from, n);
     out.used += n;
     from += n;
@@ -74,11 +80,7 @@ bool bcl_output_flush(bcl_output& out) {
 
 void write_zeros(bcl_output& out, int count) {
   while (count > 0) {
-    if (out.used >= io_block_size)
-      write_full_block(out);
-    unsigned room = io_block_size - out.used;
-    unsigned n = static_cast<unsigned>(count) < room
-                     ? static_cast<unsigned>(count) : room;
+    unsigned n = room_for(out, static_cast<unsigned>(count));
     std::memset(out.block + out.used, 0, n);
     out.used += n;
     count -= static_cast<int>(n);
