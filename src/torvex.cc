@@ -2,9 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
 #include "bcl_writer.h"
+#include "clock.h"
 #include "exit_status.h"
 #include "na_reader.h"
 #include "same_file.h"
@@ -65,8 +65,7 @@ int main(int argc, char* argv[]) {
   std::setvbuf(out_file, 0, _IONBF, 0);
   na_input_start(in, in_file);
   bcl_output_start(out, out_file);
-  write_bcl_header(out, address,
-                   static_cast<unsigned long>(std::time(0)) & 0xFFFFFFFFUL);
+  write_bcl_header(out, address, utc_now());
   char tag[tag_buffer_size];
   while (!na_at_end(in) && !out.failed && read_na_tag(in, tag))
     write_bcl_entry(out, tag);
