@@ -2,13 +2,26 @@
 // sysop sees: the console text, the exit status and the files afterwards.
 //
 //   end_to_end_tests --program=PATH [--prefix="wine"] [--rules=host|dos]
-//                    [--console-crlf] [--windows-paths]
+//                    [--console-crlf] [--windows-paths] [--dos-drive]
+//
+// Against the DOS program in DOSBox (--dos-drive), some cases cannot exist
+// and are skipped, each saying why:
+//   - hard and symbolic links: DOS has none, and DOSBox shows a host link
+//     as a file of its own;
+//   - /dev/full and /proc/self/mem: DOS reaches no such files; a full drive
+//     is a small tmpfs instead, and DOSBox gives no read error to provoke;
+//   - a full drive that the last write alone finds full: DOSBox buffers
+//     what it writes to the host and drops the error of its closing flush.
+// A read-only input is one the unprivileged user may not write, as DOSBox
+// shows host files: it keeps no read-only attribute of its own.
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <cstdlib>
@@ -34,6 +47,9 @@ struct settings {
   bool dos_rules = false;
   bool console_crlf = false;  // the console turns "\n" into "\r\n"
   bool windows_paths = false;  // case-blind, and "\\" separates too
+  // The prefix maps the test's folder to drive D:, the current drive, and
+  // files are named as DOS names them, in upper case.
+  bool dos_drive = false;
 };
 settings the;
 
@@ -92,12 +108,24 @@ outcome run_command(std::vector<std::string> words) {
   return result;
 }
 
-// Runs the program with `args`.
-outcome run(const std::vector<std::string>& args) {
-  std::vector<std::string> words = the.prefix;
+// Runs the program with `args`, after the command words `before` (such as
+// `env`) if any.
+outcome run(const std::vector<std::string>& args,
+            const std::vector<std::string>& before = {}) {
+  std::vector<std::string> words = before;
+  words.insert(words.end(), the.prefix.begin(), the.prefix.end());
   words.push_back(the.program);
   words.insert(words.end(), args.begin(), args.end());
   return run_command(words);
+}
+
+// Returns the name of a file the tests make, as the program's platform
+// spells it.
+std::string name(std::string file) {
+  if (the.dos_drive)
+    for (char& c : file)
+      c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return file;
 }
 
 // True when a user with no rights of owner or group can read `file`.
@@ -185,8 +213,8 @@ class EndToEnd : public testing::Test {
     fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read |
                              fs::perms::group_exec | fs::perms::others_read |
                              fs::perms::others_exec);
-    input = dir / "echoes.na";
-    output = dir / "echoes.bcl";
+    input = dir / name("echoes.na");
+    output = dir / name("echoes.bcl");
     write_file(input, "ECHO1\r\nECHO2 Description words\r\n");
     // An old modification time shows any write, even within one second.
     struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
@@ -194,6 +222,17 @@ class EndToEnd : public testing::Test {
     before = take_snapshot(input);
   }
   void TearDown() override { fs::remove_all(dir); }
+
+  // Returns `path` as the program is given it: through the DOS prefix, a
+  // path in the test's folder is one on drive D:.
+  std::string shown(const std::string& path) const {
+    std::string in_dir = dir.string() + "/";
+    if (!the.dos_drive || path.compare(0, in_dir.size(), in_dir) != 0)
+      return path;
+    std::string dos = "D:\\" + path.substr(in_dir.size());
+    std::replace(dos.begin(), dos.end(), '/', '\\');
+    return dos;
+  }
 
   // Checks the status, that the console shows the banner and then `message`,
   // and that the input is as it was.
@@ -221,10 +260,10 @@ TEST_F(EndToEnd, WrongArgumentCountsShowTheUsage) {
 }
 
 TEST_F(EndToEnd, AMissingInputCreatesNoOutput) {
-  fs::path missing = dir / "missing.na";
+  fs::path missing = dir / name("missing.na");
   outcome result = run({missing, output, address});
   expect_failure(result, 17,
-                 "Can't open files '" + missing.string() + "' for reading.\n");
+                 "Can't open files '" + shown(missing) + "' for reading.\n");
   EXPECT_FALSE(fs::exists(output));
 }
 
@@ -233,25 +272,35 @@ TEST_F(EndToEnd, AReadOnlyInputCannotBeOpenedForUpdate) {
                              fs::perms::others_read);
   outcome result = run_unprivileged({input, output, address}, dir);
   expect_failure(result, 17,
-                 "Can't open files '" + input.string() + "' for reading.\n");
+                 "Can't open files '" + shown(input) + "' for reading.\n");
   EXPECT_FALSE(fs::exists(output));
 }
 
 TEST_F(EndToEnd, AnOutputInAMissingFolderCannotBeOpened) {
-  fs::path unreachable = dir / "no_such_folder" / "out.bcl";
+  fs::path unreachable = dir / name("no_such_folder") / name("out.bcl");
   outcome result = run({input, unreachable, address});
-  expect_failure(result, 18, "Can't open files '" + unreachable.string() +
+  expect_failure(result, 18, "Can't open files '" + shown(unreachable) +
                                  "' for writing.\n");
 }
 
 TEST_F(EndToEnd, TheInputIsNeverTakenAsTheOutput) {
-  fs::create_directory(dir / "sub");
-  fs::create_hard_link(input, dir / "hard.na");
-  fs::create_symlink(input, dir / "soft.na");
-  before = take_snapshot(input);
+  fs::create_directory(dir / name("sub"));
   std::vector<std::string> spellings = {
-      input, dir / "." / "echoes.na", dir / "sub" / ".." / "echoes.na",
-      dir / "hard.na", dir / "soft.na"};
+      input, dir / "." / name("echoes.na"),
+      dir / name("sub") / ".." / name("echoes.na")};
+  if (the.dos_drive) {
+    // As a sysop types them, on D: in its root folder.
+    for (const char* same :
+         {"d:\\echoes.na", "ECHOES.NA", ".\\ECHOES.NA", "SUB\\..\\ECHOES.NA",
+          "D:ECHOES.NA", "D:\\SUB\\..\\Echoes.Na"})
+      spellings.push_back(same);
+  } else {
+    fs::create_hard_link(input, dir / "hard.na");
+    fs::create_symlink(input, dir / "soft.na");
+    before = take_snapshot(input);
+    spellings.push_back(dir / "hard.na");
+    spellings.push_back(dir / "soft.na");
+  }
   if (the.windows_paths) {
     spellings.push_back(dir.string() + "\\.\\echoes.na");
     spellings.push_back(dir.string() + "/ECHOES.Na");
@@ -259,7 +308,7 @@ TEST_F(EndToEnd, TheInputIsNeverTakenAsTheOutput) {
   for (const std::string& same : spellings) {
     outcome result = run({input, same, address});
     expect_failure(result, 18,
-                   "Can't open files '" + same + "' for writing.\n");
+                   "Can't open files '" + shown(same) + "' for writing.\n");
   }
 }
 
@@ -286,6 +335,8 @@ TEST_F(EndToEnd, AWordTooLongEndsTheRunAfterTheWordsBeforeIt) {
 }
 
 TEST_F(EndToEnd, AFullDiskIsAFailure) {
+  if (the.dos_drive)
+    GTEST_SKIP() << "DOS has no /dev/full; AFullDriveIsAFailure stands in";
   std::string list;
   // Small enough for the last flush, and large enough to fail mid-run.
   for (int tags : {3, 200000}) {
@@ -299,7 +350,53 @@ TEST_F(EndToEnd, AFullDiskIsAFailure) {
   }
 }
 
+// The list "AREA0\r\nAREA1\r\n..." of `count` tags, and its tags.
+std::pair<std::string, std::vector<std::string>> numbered_list(int count) {
+  std::pair<std::string, std::vector<std::string>> list;
+  for (int i = 0; i < count; ++i) {
+    list.second.push_back("AREA" + std::to_string(i));
+    list.first += list.second.back() + "\r\n";
+  }
+  return list;
+}
+
+// Writes to a drive of 64 KiB, a tmpfs mounted in a mount namespace of the
+// run's own; filled up before the run, or with all its room free.
+TEST_F(EndToEnd, AFullDriveIsAFailure) {
+  if (the.windows_paths)
+    GTEST_SKIP() << "Wine opens files in its server, outside the test's "
+                    "mount namespace";
+  fs::path small = dir / name("small");
+  fs::create_directory(small);
+  fs::path out = small / name("out.bcl");
+  std::vector<std::string> on_small_drive = {
+      "unshare", "--mount", "--propagation=private", "sh", "-c",
+      "mount -t tmpfs -o size=64k tmpfs \"$0\" || exit 125\n"
+      "[ \"$1\" = filled ] && cat /dev/zero >\"$0/FILLER\" 2>/dev/null\n"
+      "shift; exec \"$@\"",
+      small};
+  if (geteuid() != 0)
+    on_small_drive.insert(on_small_drive.begin() + 1, "--map-root-user");
+  struct drive_case {
+    const char* drive;
+    int tags;
+  };
+  for (drive_case c : {drive_case{"filled", 3}, drive_case{"empty", 5000}}) {
+    if (the.dos_drive && c.drive == "filled"s)
+      continue;  // DOSBox drops the error of its last flush: see the top
+    write_file(input, numbered_list(c.tags).first);
+    before = take_snapshot(input);
+    std::vector<std::string> before_program = on_small_drive;
+    before_program.push_back(c.drive);
+    outcome result = run({input, out, address}, before_program);
+    SCOPED_TRACE(c.drive);
+    expect_failure(result, 21, "Can't write file '" + shown(out) + "'.\n");
+  }
+}
+
 TEST_F(EndToEnd, AReadErrorIsAFailure) {
+  if (the.dos_drive)
+    GTEST_SKIP() << "DOS reaches no /proc/self/mem, nor another read error";
   // Reading this file at its start fails with an I/O error.
   outcome result = run({"/proc/self/mem", output, address});
   EXPECT_EQ(result.status, 22);
@@ -316,6 +413,39 @@ struct conversion_case {
 };
 
 void PrintTo(const conversion_case& c, std::ostream* os) { *os << c.name; }
+
+// DOSBox sets the DOS clock from the host's in whole seconds, and emulates
+// time from there: its clock may run behind the host's by a second or so.
+long long clock_slack() { return the.dos_drive ? 2 : 0; }
+
+// Returns the header's creation time, and zeroes it in `bcl`.
+long long take_created(std::string& bcl) {
+  unsigned long created = 0;
+  for (int i = 3; i >= 0; --i)
+    created = created << 8 | static_cast<unsigned char>(bcl[86 + i]);
+  bcl.replace(86, 4, le32(0));
+  return static_cast<long long>(created);
+}
+
+// DOS keeps the local time of its zone: TZ names the zone, and without it
+// the clock is taken as UTC.  The DOS prefix runs its clock in the host's
+// zone, UTC when TZ is unset, so the header must show the real time.
+TEST_F(EndToEnd, TheCreationTimeIsUtcWhateverTheZone) {
+  for (const std::vector<std::string>& zone :
+       {std::vector<std::string>{"env", "-u", "TZ"}, {"env", "TZ=MSK-3"},
+        {"env", "TZ=EST5EDT"}}) {
+    SCOPED_TRACE(zone.back());
+    long long start = std::time(nullptr);
+    outcome result = run({input, output, address}, zone);
+    long long finish = std::time(nullptr);
+    EXPECT_EQ(result.status, success_status());
+    std::string bcl = read_file(output);
+    ASSERT_GE(bcl.size(), 350u);
+    long long created = take_created(bcl);
+    EXPECT_GE(created, start - clock_slack());
+    EXPECT_LE(created, finish);
+  }
+}
 
 class Conversion : public EndToEnd,
                    public testing::WithParamInterface<conversion_case> {};
@@ -336,13 +466,39 @@ TEST_P(Conversion, WritesTheHeaderAndOneEntryPerWord) {
   EXPECT_EQ(take_snapshot(input), before);
   std::string bcl = read_file(output);
   ASSERT_GE(bcl.size(), 350u);
-  unsigned long created = 0;
-  for (int i = 3; i >= 0; --i)
-    created = created << 8 | static_cast<unsigned char>(bcl[86 + i]);
-  EXPECT_GE(static_cast<long long>(created), start);
-  EXPECT_LE(static_cast<long long>(created), finish);
-  bcl.replace(86, 4, le32(0));
+  long long created = take_created(bcl);
+  EXPECT_GE(created, start - clock_slack());
+  EXPECT_LE(created, finish);
   EXPECT_EQ(bcl, header_without_time(c.address) + entries(tags));
+}
+
+// Every byte from 0x80 to 0xFF, in words of 51, 51 and 26 bytes.
+conversion_case high_bytes() {
+  conversion_case c{"AllHighBytes", "", {""}};
+  for (int byte = 0x80; byte <= 0xFF; ++byte) {
+    if (c.tags.back().size() == 51) {
+      c.input += c.tags.back() + "\r\n";
+      c.tags.push_back("");
+    }
+    c.tags.back() += static_cast<char>(byte);
+  }
+  c.input += c.tags.back() + "\r\n";
+  return c;
+}
+
+// Larger than many of the DOS program's blocks, so that words cross their
+// ends.
+conversion_case many_blocks() {
+  auto list = numbered_list(3000);
+  return {"ManyBlocks", list.first, list.second};
+}
+
+conversion_case shipped_sample() {
+  return {"ShippedSample",
+          read_file(TORVEX_SOURCE_DIR "/examples/sample.na"),
+          {"FIDONEWS", "FIDOTEST", "NETMAIL", "RU.FIDOTECH", "SU.GENERAL",
+           "MUFFIN", "PUBLIC_KEYS", "BBS_ADS", "DOS_INTEREST", "LINUX",
+           "WIN95", "FN_SYSOP"}};
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -357,6 +513,9 @@ INSTANTIATE_TEST_SUITE_P(
         conversion_case{"Tag51", std::string(51, 'T') + "\r\n", {std::string(51, 'T')}},
         conversion_case{"Empty", "", {}},
         conversion_case{"CtrlZFirst", "\x1A" "ECHO\r\n", {}},
+        conversion_case{"TextAfterCtrlZ", "ECHO1\r\n\x1A" "ECHO2\r\n", {"ECHO1"}},
+        conversion_case{"NulSeparates", "AB\0CD\r\n"s, {"AB", "CD"}},
+        high_bytes(), many_blocks(), shipped_sample(),
         conversion_case{"ShortestAddress", "ECHO\n", {"ECHO"}, {}, "1:2/3"},
         conversion_case{"LongestAddress", "ECHO\n", {"ECHO"}, {}, std::string(51, '7')},
         conversion_case{"PercentAddress", "ECHO\n", {"ECHO"}, {}, "2:50%s/%d"}),
@@ -386,6 +545,8 @@ int main(int argc, char** argv) {
       the.console_crlf = true;
     } else if (arg == "--windows-paths") {
       the.windows_paths = true;
+    } else if (arg == "--dos-drive") {
+      the.dos_drive = true;
     } else {
       std::fprintf(stderr, "end_to_end_tests: unknown argument %s\n", argv[i]);
       return 2;
