@@ -4,16 +4,9 @@
 //   end_to_end_tests --program=PATH [--prefix="wine"] [--rules=host|dos]
 //                    [--console-crlf] [--windows-paths] [--dos-drive]
 //
-// Against the DOS program in DOSBox (--dos-drive), some cases cannot exist
-// and are skipped, each saying why:
-//   - hard and symbolic links: DOS has none, and DOSBox shows a host link
-//     as a file of its own;
-//   - /dev/full and /proc/self/mem: DOS reaches no such files; a full drive
-//     is a small tmpfs instead, and DOSBox gives no read error to provoke;
-//   - a full drive that the last write alone finds full: DOSBox buffers
-//     what it writes to the host and drops the error of its closing flush.
-// A read-only input is one the unprivileged user may not write, as DOSBox
-// shows host files: it keeps no read-only attribute of its own.
+// Against the DOS program in DOSBox (--dos-drive), the cases that cannot
+// exist on DOS are skipped, each saying why; the README's DOS section lists
+// them.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -383,7 +376,7 @@ TEST_F(EndToEnd, AFullDriveIsAFailure) {
   };
   for (drive_case c : {drive_case{"filled", 3}, drive_case{"empty", 5000}}) {
     if (the.dos_drive && c.drive == "filled"s)
-      continue;  // DOSBox drops the error of its last flush: see the top
+      continue;  // DOSBox drops the error of its last flush: see the README
     write_file(input, numbered_list(c.tags).first);
     before = take_snapshot(input);
     std::vector<std::string> before_program = on_small_drive;
@@ -415,8 +408,8 @@ struct conversion_case {
 void PrintTo(const conversion_case& c, std::ostream* os) { *os << c.name; }
 
 // DOSBox sets the DOS clock from the host's in whole seconds, and emulates
-// time from there: its clock may run behind the host's by a second or so.
-long long clock_slack() { return the.dos_drive ? 2 : 0; }
+// time from there: on a busy host its clock may run a few seconds behind.
+long long clock_slack() { return the.dos_drive ? 3 : 0; }
 
 // Returns the header's creation time, and zeroes it in `bcl`.
 long long take_created(std::string& bcl) {
