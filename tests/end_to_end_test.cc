@@ -327,22 +327,6 @@ TEST_F(EndToEnd, AWordTooLongEndsTheRunAfterTheWordsBeforeIt) {
   EXPECT_EQ(bcl.substr(350), entries({"FIRST"}));
 }
 
-TEST_F(EndToEnd, AFullDiskIsAFailure) {
-  if (the.dos_drive)
-    GTEST_SKIP() << "DOS has no /dev/full; AFullDriveIsAFailure stands in";
-  std::string list;
-  // Small enough for the last flush, and large enough to fail mid-run.
-  for (int tags : {3, 200000}) {
-    list.clear();
-    for (int i = 0; i < tags; ++i)
-      list += "AREA" + std::to_string(i) + "\r\n";
-    write_file(input, list);
-    before = take_snapshot(input);
-    outcome result = run({input, "/dev/full", address});
-    expect_failure(result, 21, "Can't write file '/dev/full'.\n");
-  }
-}
-
 // The list "AREA0\r\nAREA1\r\n..." of `count` tags, and its tags.
 std::pair<std::string, std::vector<std::string>> numbered_list(int count) {
   std::pair<std::string, std::vector<std::string>> list;
@@ -351,6 +335,18 @@ std::pair<std::string, std::vector<std::string>> numbered_list(int count) {
     list.first += list.second.back() + "\r\n";
   }
   return list;
+}
+
+TEST_F(EndToEnd, AFullDiskIsAFailure) {
+  if (the.dos_drive)
+    GTEST_SKIP() << "DOS has no /dev/full; AFullDriveIsAFailure stands in";
+  // Small enough for the last flush, and large enough to fail mid-run.
+  for (int tags : {3, 200000}) {
+    write_file(input, numbered_list(tags).first);
+    before = take_snapshot(input);
+    outcome result = run({input, "/dev/full", address});
+    expect_failure(result, 21, "Can't write file '/dev/full'.\n");
+  }
 }
 
 // Writes to a drive of 64 KiB, a tmpfs mounted in a mount namespace of the
