@@ -475,10 +475,10 @@ conversion_case high_bytes() {
   return c;
 }
 
-// Larger than many of the DOS program's blocks, so that words cross their
-// ends.
+// 209 KB: many blocks of the DOS program, however it sizes them, so that
+// words cross their ends.
 conversion_case many_blocks() {
-  auto list = numbered_list(3000);
+  auto list = numbered_list(20000);
   return {"ManyBlocks", list.first, list.second};
 }
 
