@@ -219,35 +219,41 @@ std::string shown(const std::string& typed) {
   return in_charset(typed, the.oem);
 }
 
-// Runs the program with `args` on a terminal, tmux's, with sockets and files
-// in `dir`; returns what its screen shows at the end, and the exit status.
+// Runs the program with `args` on a terminal, tmux's, with its socket in
+// `dir`; returns what the screen shows once the program has ended (up to the
+// line with its status), and the exit status.
 outcome run_on_terminal(const std::vector<std::string>& args,
                         const fs::path& dir) {
-  fs::path config = dir / "tmux.conf";
-  write_file(config, "set -g remain-on-exit on\n");
   auto tmux = [&](std::vector<std::string> words) {
-    words.insert(words.begin(), {"env", "-u", "TMUX", the.tmux, "-S",
-                                 dir / "tmux.socket", "-f", config});
+    words.insert(words.begin(), {"env", "-u", "TMUX", the.tmux, "-f",
+                                 "/dev/null", "-S", dir / "tmux.socket"});
     return run_command(words);
   };
-  // Wide enough that no line of the console wraps.
-  std::vector<std::string> start = {"new-session", "-d", "-x", "400",
-                                    "-y", "40", "--"};
+  // The shell tells the status on the screen and stays: a pane's own end
+  // can go unnoticed by tmux.  Wide enough that no line of the console wraps.
+  const std::string ended = "\n[ended: ";
+  std::vector<std::string> start = {
+      "new-session", "-d", "-x", "400", "-y", "40", "--", "sh", "-c",
+      "\"$@\"; printf '\\n[ended: %d]\\n' $?; exec sleep 600", "sh"};
   for (const std::string& word : program_with(args))
     start.push_back(word);
   EXPECT_EQ(tmux(start).status, 0) << "tmux did not start";
-  outcome dead;
+  outcome screen;
   // A minute at most, for a first start of Wine.
-  for (int tries = 0; tries < 600; ++tries) {
-    dead = tmux({"display-message", "-p", "#{pane_dead} #{pane_dead_status}"});
-    if (dead.console.compare(0, 2, "1 ") == 0)
-      break;
-    usleep(100000);
+  std::size_t at = std::string::npos;
+  for (int tries = 0; tries < 600 && at == std::string::npos; ++tries) {
+    if (tries > 0)
+      usleep(100000);
+    screen = tmux({"capture-pane", "-p", "-J", "-S", "-"});
+    at = screen.console.find(ended);
   }
-  outcome screen = tmux({"capture-pane", "-p", "-J", "-S", "-"});
   tmux({"kill-server"});
-  EXPECT_EQ(dead.console.compare(0, 2, "1 "), 0) << "the program still runs";
-  screen.status = std::atoi(dead.console.c_str() + 2);
+  if (at == std::string::npos) {
+    ADD_FAILURE() << "the program did not end:\n" << screen.console;
+    return screen;
+  }
+  screen.status = std::atoi(screen.console.c_str() + at + ended.size());
+  screen.console.resize(at);
   return screen;
 }
 
@@ -466,10 +472,8 @@ TEST_F(EndToEnd, OnATerminalAFileIsNamedAsTyped) {
   fs::path missing = dir / "Эхо 日本" / "эхо.na";
   outcome result = run_on_terminal({missing, output, address}, dir);
   EXPECT_EQ(result.status, 17);
-  EXPECT_NE(result.console.find("\nCan't open files '" + missing.string() +
-                                "' for reading.\n"),
-            std::string::npos)
-      << result.console;
+  EXPECT_EQ(result.console, banner + "Can't open files '" + missing.string() +
+                                "' for reading.\n");
 }
 
 TEST_F(EndToEnd, TheAddressIsWrittenInTheSystemsCharsetOrRefused) {
