@@ -201,10 +201,11 @@ std::string in_charset(const std::string& text, const std::string& charset,
       result += '?';
       if (lacked != nullptr)
         ++*lacked;
-      do {
+      do {  // past the character's first byte and those that continue it
         ++in;
         --in_left;
-      } while (in_left > 0 && (static_cast<unsigned char>(*in) & 0xC0) == 0x80);
+      } while (in_left > 0 &&
+               (static_cast<unsigned char>(*in) & 0xC0) == 0x80);
     } else if (stopped && errno != E2BIG) {
       ADD_FAILURE() << "iconv: " << std::strerror(errno);
       break;
@@ -479,10 +480,10 @@ TEST_F(EndToEnd, OnATerminalAFileIsNamedAsTyped) {
 TEST_F(EndToEnd, TheAddressIsWrittenInTheSystemsCharsetOrRefused) {
   if (!the.any_script_names)
     GTEST_SKIP() << one_script;
+  // Longer than the origin field in UTF-8, not in a single-byte code page.
   std::string ya_22;
   for (int i = 0; i < 22; ++i)
     ya_22 += "Я";
-  // Longer than the origin field in UTF-8, not in a single-byte code page.
   for (const std::string& typed :
        {"2:5020/1.Вася"s, "2:5020/1.日本"s, "2:5020/1." + ya_22}) {
     int lacked = 0;
@@ -494,7 +495,8 @@ TEST_F(EndToEnd, TheAddressIsWrittenInTheSystemsCharsetOrRefused) {
       EXPECT_EQ(result.console, banner + well_done);
       std::string bcl = read_file(output);
       ASSERT_GE(bcl.size(), 350u) << typed;
-      EXPECT_EQ(bcl.substr(35, 51), origin + std::string(51 - origin.size(), '\0'));
+      EXPECT_EQ(bcl.substr(35, 51),
+                origin + std::string(51 - origin.size(), '\0'));
     } else {
       expect_failure(result, 19, "Bad address: " + shown(typed) + ".\n");
       EXPECT_EQ(fs::file_size(output), 0u) << typed;
