@@ -221,10 +221,11 @@ std::string shown(const std::string& typed) {
 }
 
 // Runs the program with `args` on a terminal, tmux's, with its socket in
-// `dir`; returns what the screen shows once the program has ended (up to the
-// line with its status), and the exit status.
+// `dir`, and its standard output sent to `log` if one is named; returns what
+// the screen shows once the program has ended (up to the line with its
+// status), and the exit status.
 outcome run_on_terminal(const std::vector<std::string>& args,
-                        const fs::path& dir) {
+                        const fs::path& dir, const fs::path& log = {}) {
   auto tmux = [&](std::vector<std::string> words) {
     words.insert(words.begin(), {"env", "-u", "TMUX", the.tmux, "-f",
                                  "/dev/null", "-S", dir / "tmux.socket"});
@@ -233,9 +234,12 @@ outcome run_on_terminal(const std::vector<std::string>& args,
   // The shell tells the status on the screen and stays: a pane's own end
   // can go unnoticed by tmux.  Wide enough that no line of the console wraps.
   const std::string ended = "\n[ended: ";
+  std::string run = "\"$@\"";
+  if (!log.empty())
+    run += " >'" + log.string() + "'";
   std::vector<std::string> start = {
       "new-session", "-d", "-x", "400", "-y", "40", "--", "sh", "-c",
-      "\"$@\"; printf '\\n[ended: %d]\\n' $?; exec sleep 600", "sh"};
+      run + "; printf '\\n[ended: %d]\\n' $?; exec sleep 600", "sh"};
   for (const std::string& word : program_with(args))
     start.push_back(word);
   EXPECT_EQ(tmux(start).status, 0) << "tmux did not start";
@@ -464,17 +468,30 @@ TEST_F(EndToEnd, AFailedOpenNamesTheFileAsTyped) {
   }
 }
 
-TEST_F(EndToEnd, OnATerminalAFileIsNamedAsTyped) {
+// On the screen the name is as typed.  In a log, as of a batch file, it is
+// in the console's code page, which Wine's console keeps at the OEM one.
+TEST_F(EndToEnd, OnATerminalAFileIsNamedAsTypedAndInALogInItsCodePage) {
   if (!the.any_script_names)
     GTEST_SKIP() << one_script;
   if (the.tmux.empty())
     GTEST_SKIP() << "tmux is missing";
   // No single-byte code page of a console shows both scripts.
   fs::path missing = dir / "Эхо 日本" / "эхо.na";
-  outcome result = run_on_terminal({missing, output, address}, dir);
-  EXPECT_EQ(result.status, 17);
-  EXPECT_EQ(result.console, banner + "Can't open files '" + missing.string() +
-                                "' for reading.\n");
+  auto message = [](const std::string& name) {
+    return banner + "Can't open files '" + name + "' for reading.\n";
+  };
+  outcome shown_on_screen = run_on_terminal({missing, output, address}, dir);
+  EXPECT_EQ(shown_on_screen.status, 17);
+  EXPECT_EQ(shown_on_screen.console, message(missing));
+
+  fs::path log = dir / "torvex.log";
+  outcome logged = run_on_terminal({missing, output, address}, dir, log);
+  EXPECT_EQ(logged.status, 17);
+  EXPECT_EQ(logged.console, "");
+  std::string bytes = read_file(log);
+  if (the.console_crlf)
+    bytes = without_crs_before_lfs(bytes);
+  EXPECT_EQ(bytes, message(shown(missing)));
 }
 
 TEST_F(EndToEnd, TheAddressIsWrittenInTheSystemsCharsetOrRefused) {
