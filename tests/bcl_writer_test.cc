@@ -17,7 +17,7 @@ using namespace std::string_literals;
 // Runs `write` against a fresh output on a temporary file; returns the bytes.
 template <typename Write>
 std::string written_by(Write write) {
-  std::FILE* file = std::tmpfile();
+  std::FILE* file = temporary_stream();
   auto out = std::make_unique<bcl_output>();
   bcl_output_start(*out, file);
   write(*out);

@@ -3,12 +3,15 @@
 //
 //   end_to_end_tests --program=PATH [--prefix="wine"] [--rules=host|dos]
 //                    [--console-crlf] [--windows-paths] [--dos-drive]
+//                    [--any-script-names] [--ansi=CHARSET --oem=CHARSET]
+//                    [--tmux=PATH]
 //
 // Against the DOS program in DOSBox (--dos-drive), the cases that cannot
 // exist on DOS are skipped, each saying why; the README's DOS section lists
 // them.
 
 #include <fcntl.h>
+#include <iconv.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,6 +46,12 @@ struct settings {
   // The prefix maps the test's folder to drive D:, the current drive, and
   // files are named as DOS names them, in upper case.
   bool dos_drive = false;
+  bool any_script_names = false;  // names and arguments in any script work
+  // The Windows code pages, as iconv names them: the address goes into the
+  // header in the ANSI one, and an argument shown in a message that goes to
+  // a pipe is in the OEM one.  Where they are not given, both are as typed.
+  std::string ansi, oem;
+  std::string tmux;  // a terminal to show the console on
 };
 settings the;
 
@@ -101,14 +110,21 @@ outcome run_command(std::vector<std::string> words) {
   return result;
 }
 
+// Returns the prefix, the program and `args`.
+std::vector<std::string> program_with(const std::vector<std::string>& args) {
+  std::vector<std::string> words = the.prefix;
+  words.push_back(the.program);
+  words.insert(words.end(), args.begin(), args.end());
+  return words;
+}
+
 // Runs the program with `args`, after the command words `before` (such as
 // `env`) if any.
 outcome run(const std::vector<std::string>& args,
             const std::vector<std::string>& before = {}) {
   std::vector<std::string> words = before;
-  words.insert(words.end(), the.prefix.begin(), the.prefix.end());
-  words.push_back(the.program);
-  words.insert(words.end(), args.begin(), args.end());
+  std::vector<std::string> program = program_with(args);
+  words.insert(words.end(), program.begin(), program.end());
   return run_command(words);
 }
 
@@ -182,6 +198,94 @@ std::string header_without_time(const std::string& origin) {
          std::string(256, '\0');
 }
 
+// Returns `text` (UTF-8) in `charset`, each character that the charset lacks
+// as '?', or `text` itself for no charset; `lacked` counts those characters.
+std::string in_charset(const std::string& text, const std::string& charset,
+                       int* lacked = nullptr) {
+  if (lacked != nullptr)
+    *lacked = 0;
+  if (charset.empty())
+    return text;
+  iconv_t convert = iconv_open(charset.c_str(), "UTF-8");
+  if (convert == reinterpret_cast<iconv_t>(-1)) {
+    ADD_FAILURE() << "iconv knows no " << charset;
+    return text;
+  }
+  std::string result;
+  char* in = const_cast<char*>(text.data());
+  std::size_t in_left = text.size();
+  while (in_left > 0) {
+    char block[256];
+    char* out = block;
+    std::size_t out_left = sizeof block;
+    bool stopped = iconv(convert, &in, &in_left, &out, &out_left) ==
+                   static_cast<std::size_t>(-1);
+    result.append(block, static_cast<std::size_t>(out - block));
+    if (stopped && errno == EILSEQ) {
+      result += '?';
+      if (lacked != nullptr)
+        ++*lacked;
+      do {  // past the character's first byte and those that continue it
+        ++in;
+        --in_left;
+      } while (in_left > 0 &&
+               (static_cast<unsigned char>(*in) & 0xC0) == 0x80);
+    } else if (stopped && errno != E2BIG) {
+      ADD_FAILURE() << "iconv: " << std::strerror(errno);
+      break;
+    }
+  }
+  iconv_close(convert);
+  return result;
+}
+
+// Returns the bytes of `typed`, an argument, in a message that goes to a pipe.
+std::string piped(const std::string& typed) {
+  return in_charset(typed, the.oem);
+}
+
+// Runs the program with `args` on a terminal, tmux's, with its socket in
+// `dir`, and its standard output sent to `log` if one is named; returns what
+// the screen shows once the program has ended (up to the line with its
+// status), and the exit status.
+outcome run_on_terminal(const std::vector<std::string>& args,
+                        const fs::path& dir, const fs::path& log = {}) {
+  auto tmux = [&](std::vector<std::string> words) {
+    words.insert(words.begin(), {"env", "-u", "TMUX", the.tmux, "-f",
+                                 "/dev/null", "-S", dir / "tmux.socket"});
+    return run_command(words);
+  };
+  // The shell tells the status on the screen and stays: a pane's own end
+  // can go unnoticed by tmux.  Wide enough that no line of the console wraps.
+  const std::string ended = "\n[ended: ";
+  std::string run = "\"$@\"";
+  if (!log.empty())
+    run += " >'" + log.string() + "'";
+  std::vector<std::string> start = {
+      "new-session", "-d", "-x", "400", "-y", "40", "--", "sh", "-c",
+      run + "; printf '\\n[ended: %d]\\n' $?; exec sleep 600", "sh"};
+  for (const std::string& word : program_with(args))
+    start.push_back(word);
+  EXPECT_EQ(tmux(start).status, 0) << "tmux did not start";
+  outcome screen;
+  // A minute at most, for a first start of Wine.
+  std::size_t at = std::string::npos;
+  for (int tries = 0; tries < 600 && at == std::string::npos; ++tries) {
+    if (tries > 0)
+      usleep(100000);
+    screen = tmux({"capture-pane", "-p", "-J", "-S", "-"});
+    at = screen.console.find(ended);
+  }
+  tmux({"kill-server"});
+  if (at == std::string::npos) {
+    ADD_FAILURE() << "the program did not end:\n" << screen.console;
+    return screen;
+  }
+  screen.status = std::atoi(screen.console.c_str() + at + ended.size());
+  screen.console.resize(at);
+  return screen;
+}
+
 // A file's bytes and modification time, to show that a run left it alone.
 struct snapshot {
   std::string bytes;
@@ -206,22 +310,28 @@ class EndToEnd : public testing::Test {
     fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read |
                              fs::perms::group_exec | fs::perms::others_read |
                              fs::perms::others_exec);
-    input = dir / name("echoes.na");
     output = dir / name("echoes.bcl");
-    write_file(input, "ECHO1\r\nECHO2 Description words\r\n");
+    make_input(dir / name("echoes.na"), "ECHO1\r\nECHO2 Description words\r\n");
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // Makes `path` the input, holding `bytes`, and takes its snapshot.
+  void make_input(const fs::path& path, const std::string& bytes) {
+    input = path;
+    write_file(input, bytes);
     // An old modification time shows any write, even within one second.
     struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
     utimensat(AT_FDCWD, input.c_str(), old, 0);
     before = take_snapshot(input);
   }
-  void TearDown() override { fs::remove_all(dir); }
 
-  // Returns `path` as the program is given it: through the DOS prefix, a
-  // path in the test's folder is one on drive D:.
+  // Returns the bytes of `path`, an argument, in a message that goes to a
+  // pipe: through the DOS prefix, a path in the test's folder is one on
+  // drive D:.
   std::string shown(const std::string& path) const {
     std::string in_dir = dir.string() + "/";
     if (!the.dos_drive || path.compare(0, in_dir.size(), in_dir) != 0)
-      return path;
+      return piped(path);
     std::string dos = "D:\\" + path.substr(in_dir.size());
     std::replace(dos.begin(), dos.end(), '/', '\\');
     return dos;
@@ -277,31 +387,40 @@ TEST_F(EndToEnd, AnOutputInAMissingFolderCannotBeOpened) {
 }
 
 TEST_F(EndToEnd, TheInputIsNeverTakenAsTheOutput) {
-  fs::create_directory(dir / name("sub"));
-  std::vector<std::string> spellings = {
-      input, dir / "." / name("echoes.na"),
-      dir / name("sub") / ".." / name("echoes.na")};
-  if (the.dos_drive) {
-    // As a sysop types them, on D: in its root folder.
-    for (const char* same :
-         {"d:\\echoes.na", "ECHOES.NA", ".\\ECHOES.NA", "SUB\\..\\ECHOES.NA",
-          "D:ECHOES.NA", "D:\\SUB\\..\\Echoes.Na"})
-      spellings.push_back(same);
-  } else {
-    fs::create_hard_link(input, dir / "hard.na");
-    fs::create_symlink(input, dir / "soft.na");
-    before = take_snapshot(input);
-    spellings.push_back(dir / "hard.na");
-    spellings.push_back(dir / "soft.na");
-  }
-  if (the.windows_paths) {
-    spellings.push_back(dir.string() + "\\.\\echoes.na");
-    spellings.push_back(dir.string() + "/ECHOES.Na");
-  }
-  for (const std::string& same : spellings) {
-    outcome result = run({input, same, address});
-    expect_failure(result, 18,
-                   "Can't open files '" + shown(same) + "' for writing.\n");
+  struct place {
+    std::string folder, name, other_case;  // the input's, in `dir`
+  };
+  std::vector<place> places = {{"", name("echoes.na"), "ECHOES.Na"}};
+  if (the.any_script_names)
+    places.push_back({"Эхо 日本", "эхо.na", "ЭХО.Na"});
+  for (const place& at : places) {
+    fs::path folder = at.folder.empty() ? dir : dir / at.folder;
+    fs::create_directories(folder / name("sub"));
+    make_input(folder / at.name, "ECHO1\r\n");
+    std::vector<std::string> spellings = {
+        input, folder / "." / at.name, folder / name("sub") / ".." / at.name};
+    if (the.dos_drive) {
+      // As a sysop types them, on D: in its root folder.
+      for (const char* same :
+           {"d:\\echoes.na", "ECHOES.NA", ".\\ECHOES.NA", "SUB\\..\\ECHOES.NA",
+            "D:ECHOES.NA", "D:\\SUB\\..\\Echoes.Na"})
+        spellings.push_back(same);
+    } else {
+      fs::create_hard_link(input, folder / "hard.na");
+      fs::create_symlink(input, folder / "soft.na");
+      before = take_snapshot(input);
+      spellings.push_back(folder / "hard.na");
+      spellings.push_back(folder / "soft.na");
+    }
+    if (the.windows_paths) {
+      spellings.push_back(folder.string() + "\\.\\" + at.name);
+      spellings.push_back(folder.string() + "/" + at.other_case);
+    }
+    for (const std::string& same : spellings) {
+      outcome result = run({input, same, address});
+      expect_failure(result, 18,
+                     "Can't open files '" + shown(same) + "' for writing.\n");
+    }
   }
 }
 
@@ -391,6 +510,104 @@ TEST_F(EndToEnd, AReadErrorIsAFailure) {
   EXPECT_EQ(result.status, 22);
   EXPECT_EQ(result.console, banner + "Can't read file '/proc/self/mem'.\n");
   EXPECT_EQ(fs::file_size(output), 350u);
+}
+
+// A folder and names in Cyrillic and in CJK: no single-byte code page holds
+// both scripts.
+struct foreign_names {
+  std::string folder, input, output;
+};
+const foreign_names foreign[] = {{"Эхо-листы", "эхо.na", "日本.bcl"},
+                                 {"日本語のリスト", "日本.na", "эхо.bcl"}};
+
+const char* const one_script =
+    "the program takes names in one code page alone";
+
+TEST_F(EndToEnd, NamesInAnyScriptAreReadAndWritten) {
+  if (!the.any_script_names)
+    GTEST_SKIP() << one_script;
+  for (const foreign_names& names : foreign) {
+    fs::path folder = dir / names.folder;
+    fs::create_directory(folder);
+    make_input(folder / names.input, "ECHO1\r\nECHO2\r\n");
+    fs::path written = folder / names.output;
+    outcome result = run({input, written, address});
+    EXPECT_EQ(result.status, success_status()) << names.folder;
+    EXPECT_EQ(result.console, banner + well_done);
+    EXPECT_EQ(take_snapshot(input), before);
+    std::string bcl = read_file(written);
+    ASSERT_GE(bcl.size(), 350u) << written;
+    bcl.replace(86, 4, le32(0));
+    EXPECT_EQ(bcl, header_without_time(address) + entries({"ECHO1", "ECHO2"}));
+  }
+}
+
+TEST_F(EndToEnd, AFailedOpenNamesTheFileAsTyped) {
+  if (!the.any_script_names)
+    GTEST_SKIP() << one_script;
+  for (const foreign_names& names : foreign) {
+    fs::path missing = dir / names.folder / names.input;
+    expect_failure(run({missing, output, address}), 17,
+                   "Can't open files '" + shown(missing) + "' for reading.\n");
+    EXPECT_FALSE(fs::exists(output));
+    fs::path unreachable = dir / names.folder / names.output;
+    expect_failure(run({input, unreachable, address}), 18,
+                   "Can't open files '" + shown(unreachable) +
+                       "' for writing.\n");
+  }
+}
+
+// On the screen the name is as typed.  In a log, as of a batch file, it is
+// in the console's code page, which Wine's console keeps at the OEM one.
+TEST_F(EndToEnd, OnATerminalAFileIsNamedAsTypedAndInALogInItsCodePage) {
+  if (!the.any_script_names)
+    GTEST_SKIP() << one_script;
+  if (the.tmux.empty())
+    GTEST_SKIP() << "tmux is missing";
+  // No single-byte code page of a console shows both scripts.
+  fs::path missing = dir / "Эхо 日本" / "эхо.na";
+  auto message = [](const std::string& name) {
+    return banner + "Can't open files '" + name + "' for reading.\n";
+  };
+  outcome shown_on_screen = run_on_terminal({missing, output, address}, dir);
+  EXPECT_EQ(shown_on_screen.status, 17);
+  EXPECT_EQ(shown_on_screen.console, message(missing));
+
+  fs::path log = dir / "torvex.log";
+  outcome logged = run_on_terminal({missing, output, address}, dir, log);
+  EXPECT_EQ(logged.status, 17);
+  EXPECT_EQ(logged.console, "");
+  std::string bytes = read_file(log);
+  if (the.console_crlf)
+    bytes = without_crs_before_lfs(bytes);
+  EXPECT_EQ(bytes, message(shown(missing)));
+}
+
+TEST_F(EndToEnd, TheAddressIsWrittenInTheSystemsCharsetOrRefused) {
+  if (!the.any_script_names)
+    GTEST_SKIP() << one_script;
+  // Longer than the origin field in UTF-8, not in a single-byte code page.
+  std::string ya_22;
+  for (int i = 0; i < 22; ++i)
+    ya_22 += "Я";
+  for (const std::string& typed :
+       {"2:5020/1.Вася"s, "2:5020/1.日本"s, "2:5020/1." + ya_22}) {
+    int lacked = 0;
+    std::string origin = in_charset(typed, the.ansi, &lacked);
+    write_file(output, "old contents");
+    outcome result = run({input, output, typed});
+    if (lacked == 0 && origin.size() <= 51) {
+      EXPECT_EQ(result.status, success_status()) << typed;
+      EXPECT_EQ(result.console, banner + well_done);
+      std::string bcl = read_file(output);
+      ASSERT_GE(bcl.size(), 350u) << typed;
+      EXPECT_EQ(bcl.substr(35, 51),
+                origin + std::string(51 - origin.size(), '\0'));
+    } else {
+      expect_failure(result, 19, "Bad address: " + shown(typed) + ".\n");
+      EXPECT_EQ(fs::file_size(output), 0u) << typed;
+    }
+  }
 }
 
 struct conversion_case {
@@ -536,6 +753,14 @@ int main(int argc, char** argv) {
       the.windows_paths = true;
     } else if (arg == "--dos-drive") {
       the.dos_drive = true;
+    } else if (arg == "--any-script-names") {
+      the.any_script_names = true;
+    } else if (const char* v = value("--ansi=")) {
+      the.ansi = v;
+    } else if (const char* v = value("--oem=")) {
+      the.oem = v;
+    } else if (const char* v = value("--tmux=")) {
+      the.tmux = v;
     } else {
       std::fprintf(stderr, "end_to_end_tests: unknown argument %s\n", argv[i]);
       return 2;

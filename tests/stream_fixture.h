@@ -13,10 +13,19 @@
 #include <unistd.h>
 #endif
 
+/// Returns an empty temporary stream, or null when none can be made.
+inline std::FILE* temporary_stream() {
+  std::FILE* file = std::tmpfile();
+  // Wine's tmpfile can lose a name to another process's at the same moment.
+  for (int tries = 1; file == nullptr && tries < 100; ++tries)
+    file = std::tmpfile();
+  EXPECT_NE(file, nullptr);
+  return file;
+}
+
 /// Returns a temporary stream holding `bytes`, positioned at its start.
 inline std::FILE* stream_with(const std::string& bytes) {
-  std::FILE* file = std::tmpfile();
-  EXPECT_NE(file, nullptr);
+  std::FILE* file = temporary_stream();
   EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
   std::rewind(file);
   return file;

@@ -1,0 +1,70 @@
+#include "platform.h"
+
+#include <stdio.h>
+#include <string.h>
+#include <wchar.h>
+#include <windows.h>
+
+#include <vector>
+
+#include "bcl_writer.h"
+
+namespace {
+
+// A console shows every character it is handed in UTF-16.  A file or a pipe
+// gets the bytes that the system's own console commands write there.
+void write_typed(const wchar_t* typed) {
+  int length = static_cast<int>(wcslen(typed));
+  HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+  DWORD mode;
+  if (GetConsoleMode(out, &mode) != 0) {
+    std::fflush(stdout);
+    DWORD written;
+    WriteConsoleW(out, typed, static_cast<DWORD>(length), &written, 0);
+    return;
+  }
+  UINT code_page = GetConsoleOutputCP();
+  if (code_page == 0)  // no console at all
+    code_page = GetOEMCP();
+  int size = WideCharToMultiByte(code_page, 0, typed, length, 0, 0, 0, 0);
+  if (size <= 0)
+    return;
+  std::vector<char> bytes(static_cast<std::size_t>(size));
+  WideCharToMultiByte(code_page, 0, typed, length, &bytes[0], size, 0, 0);
+  std::fwrite(&bytes[0], 1, bytes.size(), stdout);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t* argv[]) { return torvex_main(argc, argv); }
+
+std::FILE* open_file(const wchar_t* path, const char* mode) {
+  wchar_t wide_mode[8];
+  std::size_t i = 0;
+  for (; mode[i] != 0 && i + 1 < sizeof wide_mode / sizeof *wide_mode; ++i)
+    wide_mode[i] = static_cast<unsigned char>(mode[i]);
+  wide_mode[i] = 0;
+  return _wfopen(path, wide_mode);
+}
+
+void print_typed(const char* format, const wchar_t* typed) {
+  const char* at = strstr(format, "%s");
+  std::fwrite(format, 1, static_cast<std::size_t>(at - format), stdout);
+  write_typed(typed);
+  std::fputs(at + 2, stdout);
+}
+
+// Stored files and their readers take the origin in the ANSI code page.  A
+// character that the code page lacks would come back as '?' or a look-alike.
+const char* header_address(const wchar_t* address) {
+  const int room = bcl_origin_size + 1;
+  static char bytes[room];
+  static wchar_t back[room];
+  UINT ansi = GetACP();
+  // Converting fails, too, when the bytes are longer than the field.
+  if (WideCharToMultiByte(ansi, 0, address, -1, bytes, room, 0, 0) == 0 ||
+      MultiByteToWideChar(ansi, 0, bytes, -1, back, room) == 0 ||
+      wcscmp(back, address) != 0)
+    return 0;
+  return bytes;
+}

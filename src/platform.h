@@ -1,0 +1,34 @@
+#ifndef TORVEX_PLATFORM_H
+#define TORVEX_PLATFORM_H
+
+#include <cstdio>
+
+// What the run takes from the system beyond the C library: the command line
+// as the system gives it, files opened by those names, and the typed text
+// shown back.  Windows gives UTF-16 (platform-win32.cc); POSIX and DOS give
+// bytes that the C library takes as they are (platform-portable.cc).
+#ifdef _WIN32
+typedef wchar_t arg_char;
+#else
+typedef char arg_char;
+#endif
+
+/// The whole run (torvex.cc); returns the exit status.  The platform's entry
+/// function hands it the arguments.
+int torvex_main(int argc, arg_char* argv[]);
+
+/// Opens the file named `path` with the fopen mode `mode`; returns 0 when it
+/// cannot be opened.
+std::FILE* open_file(const arg_char* path, const char* mode);
+
+/// Writes `format` to standard output with `typed`, a command-line argument,
+/// in place of its one "%s", so that the user reads the argument as typed.
+void print_typed(const char* format, const arg_char* typed);
+
+/// Returns the bytes that go into the header's origin field for `address`,
+/// their length still to be checked, or 0 when the field's code page lacks
+/// one of its characters or, where they are converted, the field is too
+/// short for them.
+const char* header_address(const arg_char* address);
+
+#endif
