@@ -2,7 +2,7 @@
 // sysop sees: the console text, the exit status and the files afterwards.
 //
 //   end_to_end_tests --program=PATH [--prefix="wine"] [--rules=host|dos]
-//                    [--console-crlf] [--windows-paths]
+//                    [--console-crlf] [--windows-paths] [--large-files]
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -34,6 +34,7 @@ struct settings {
   bool dos_rules = false;
   bool console_crlf = false;  // the console turns "\n" into "\r\n"
   bool windows_paths = false;  // case-blind, and "\\" separates too
+  bool large_files = false;  // takes files of 2 GiB and more
 };
 settings the;
 
@@ -307,6 +308,42 @@ TEST_F(EndToEnd, AReadErrorIsAFailure) {
   EXPECT_EQ(fs::file_size(output), 350u);
 }
 
+// Files past 2 GiB, where a 32-bit file offset ends.  Asked for by
+// --large-files, since the DOS program's disks hold no such file.
+class LargeFiles : public EndToEnd {
+ protected:
+  void SetUp() override {
+    EndToEnd::SetUp();
+    if (!the.large_files)
+      GTEST_SKIP() << "--large-files not given";
+    // Sparse: the NUL bytes, which separate words, take no room on the disk.
+    std::ofstream list(input, std::ios::binary);
+    list.seekp(large_size);
+    list << "LAST\r\n";
+    ASSERT_TRUE(list.good());
+  }
+  const std::uintmax_t large_size = (std::uintmax_t{1} << 31) + 1;
+};
+
+TEST_F(LargeFiles, AnInputPast2GiBIsReadToItsEnd) {
+  outcome result = run({input, output, address});
+  EXPECT_EQ(result.status, success_status());
+  EXPECT_EQ(result.console, banner + well_done);
+  std::string bcl = read_file(output);
+  ASSERT_EQ(bcl.size(), 350u + 17u);
+  EXPECT_EQ(bcl.substr(350), entries({"LAST"}));
+}
+
+TEST_F(LargeFiles, AnInputPast2GiBIsNotTakenAsTheOutput) {
+  fs::create_hard_link(input, dir / "hard.na");
+  outcome result = run({input, dir / "hard.na", address});
+  EXPECT_EQ(result.status, 18);
+  EXPECT_EQ(result.console,
+            banner + "Can't open files '" + (dir / "hard.na").string() +
+                "' for writing.\n");
+  EXPECT_EQ(fs::file_size(input), large_size + 6);
+}
+
 struct conversion_case {
   const char* name;
   std::string input;
@@ -386,6 +423,8 @@ int main(int argc, char** argv) {
       the.console_crlf = true;
     } else if (arg == "--windows-paths") {
       the.windows_paths = true;
+    } else if (arg == "--large-files") {
+      the.large_files = true;
     } else {
       std::fprintf(stderr, "end_to_end_tests: unknown argument %s\n", argv[i]);
       return 2;
