@@ -4,7 +4,7 @@
 //   end_to_end_tests --program=PATH [--prefix="wine"] [--rules=host|dos]
 //                    [--console-crlf] [--windows-paths] [--dos-drive]
 //                    [--any-script-names] [--ansi=CHARSET --oem=CHARSET]
-//                    [--tmux=PATH]
+//                    [--tmux=PATH] [--large-files]
 //
 // Against the DOS program in DOSBox (--dos-drive), the cases that cannot
 // exist on DOS are skipped, each saying why; the README's DOS section lists
@@ -52,6 +52,7 @@ struct settings {
   // a pipe is in the OEM one.  Where they are not given, both are as typed.
   std::string ansi, oem;
   std::string tmux;  // a terminal to show the console on
+  bool large_files = false;  // takes files of 2 GiB and more
 };
 settings the;
 
@@ -610,6 +611,42 @@ TEST_F(EndToEnd, TheAddressIsWrittenInTheSystemsCharsetOrRefused) {
   }
 }
 
+// Files past 2 GiB, where a 32-bit file offset ends.  Asked for by
+// --large-files, since the DOS program's disks hold no such file.
+class LargeFiles : public EndToEnd {
+ protected:
+  void SetUp() override {
+    EndToEnd::SetUp();
+    if (!the.large_files)
+      GTEST_SKIP() << "--large-files not given";
+    // Sparse: the NUL bytes, which separate words, take no room on the disk.
+    std::ofstream list(input, std::ios::binary);
+    list.seekp(large_size);
+    list << "LAST\r\n";
+    ASSERT_TRUE(list.good());
+  }
+  const std::uintmax_t large_size = (std::uintmax_t{1} << 31) + 1;
+};
+
+TEST_F(LargeFiles, AnInputPast2GiBIsReadToItsEnd) {
+  outcome result = run({input, output, address});
+  EXPECT_EQ(result.status, success_status());
+  EXPECT_EQ(result.console, banner + well_done);
+  std::string bcl = read_file(output);
+  ASSERT_EQ(bcl.size(), 350u + 17u);
+  EXPECT_EQ(bcl.substr(350), entries({"LAST"}));
+}
+
+TEST_F(LargeFiles, AnInputPast2GiBIsNotTakenAsTheOutput) {
+  fs::create_hard_link(input, dir / "hard.na");
+  outcome result = run({input, dir / "hard.na", address});
+  EXPECT_EQ(result.status, 18);
+  EXPECT_EQ(result.console,
+            banner + "Can't open files '" + (dir / "hard.na").string() +
+                "' for writing.\n");
+  EXPECT_EQ(fs::file_size(input), large_size + 6);
+}
+
 struct conversion_case {
   const char* name;
   std::string input;
@@ -761,6 +798,8 @@ int main(int argc, char** argv) {
       the.oem = v;
     } else if (const char* v = value("--tmux=")) {
       the.tmux = v;
+    } else if (arg == "--large-files") {
+      the.large_files = true;
     } else {
       std::fprintf(stderr, "end_to_end_tests: unknown argument %s\n", argv[i]);
       return 2;
