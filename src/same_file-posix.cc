@@ -1,5 +1,6 @@
 #include "same_file.h"
 
+#include <errno.h>
 #include <stdio.h>
 #include <sys/stat.h>
 
@@ -7,8 +8,11 @@ bool is_same_file(std::FILE* in, const char* /*in_path*/,
                   const char* out_path) {
   struct stat input;
   struct stat output;
-  // An output that cannot be looked up does not exist yet, or cannot be
-  // opened either: it is not the input.
-  return fstat(fileno(in), &input) == 0 && stat(out_path, &output) == 0 &&
-         input.st_dev == output.st_dev && input.st_ino == output.st_ino;
+  // A file that cannot be looked up (one past what off_t holds, say) could
+  // still be the input; only an output that is not there yet is surely not.
+  if (fstat(fileno(in), &input) != 0)
+    return true;
+  if (stat(out_path, &output) != 0)
+    return errno != ENOENT;
+  return input.st_dev == output.st_dev && input.st_ino == output.st_ino;
 }
