@@ -251,9 +251,13 @@ std::string piped(const std::string& typed) {
 // status), and the exit status.
 outcome run_on_terminal(const std::vector<std::string>& args,
                         const fs::path& dir, const fs::path& log = {}) {
+  // A server of its own for each run: a new one on the socket of one just
+  // killed could meet that one still going down.
+  static int runs = 0;
+  fs::path socket = dir / ("tmux-" + std::to_string(++runs) + ".socket");
   auto tmux = [&](std::vector<std::string> words) {
     words.insert(words.begin(), {"env", "-u", "TMUX", the.tmux, "-f",
-                                 "/dev/null", "-S", dir / "tmux.socket"});
+                                 "/dev/null", "-S", socket});
     return run_command(words);
   };
   // The shell tells the status on the screen and stays: a pane's own end
