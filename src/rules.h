@@ -7,8 +7,9 @@
 // to test the DOS rules.  The block size goes with it: a small-model DOS
 // program has 64 KiB for all of its data.
 #if defined(TORVEX_DOS) || defined(__DOS__) || defined(__MSDOS__)
+#define TORVEX_DOS_RULES
 const bool dos_rules = true;
-const unsigned io_block_size = 2048;
+const unsigned io_block_size = 16384;
 #else
 const bool dos_rules = false;
 const unsigned io_block_size = 65536;
