@@ -87,9 +87,10 @@ void write_bcl_header(bcl_output& out, const char* address,
   write_zeros(out, 256);
 }
 
-// The hot path: the whole entry is laid into the buffer at once, in copies
-// of fixed sizes, and may run past the block into the room kept after it;
-// what the copies put past the entry, the next one overwrites.
+// The hot path: the whole entry is laid into the buffer at once, and may
+// run past the block into the room kept after it; what the tag's copy puts
+// past the entry, the next one overwrites.  Byte by byte, the stores give a
+// 16-bit compiler plain moves and leave a wider one to merge them.
 void write_bcl_entry(bcl_output& out, const char* tag) {
   if (out.used >= io_block_size)
     write_full_block(out);
@@ -97,11 +98,21 @@ void write_bcl_entry(bcl_output& out, const char* tag) {
   // the compiler knows.
   unsigned used = out.used;
   unsigned char* entry = out.block + used;
-  std::memset(entry, 0, 10);
   unsigned length = copy_tag(entry + 10, tag);
   unsigned size = length + 13;
   entry[0] = static_cast<unsigned char>(size);  // entry_length, low byte
+  entry[1] = 0;
   entry[2] = 0x08;                              // entry_flags
-  std::memset(entry + 10 + length, 0, 3);
+  entry[3] = 0;
+  entry[4] = 0;
+  entry[5] = 0;
+  entry[6] = 0;
+  entry[7] = 0;
+  entry[8] = 0;
+  entry[9] = 0;
+  unsigned char* end = entry + 10 + length;
+  end[0] = 0;
+  end[1] = 0;
+  end[2] = 0;
   out.used = used + size;
 }

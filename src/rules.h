@@ -9,7 +9,7 @@
 #if defined(TORVEX_DOS) || defined(__DOS__) || defined(__MSDOS__)
 #define TORVEX_DOS_RULES
 const bool dos_rules = true;
-const unsigned io_block_size = 16384;
+const unsigned io_block_size = 12288;
 #else
 const bool dos_rules = false;
 const unsigned io_block_size = 65536;
