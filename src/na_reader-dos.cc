@@ -77,27 +77,16 @@ bool skip_white_space(na_input& in, const unsigned char* at) {
 }
 
 // Returns the first byte from `at` on that lies at or below last_separator.
-// Four compares a round, each falling through to the next, keep the loop's
-// own cost low.
+// Four compares a round keep the loop's own cost low.
 inline const unsigned char* first_low_byte(const unsigned char* at) {
-  for (;;) {
-    if (at[0] <= last_separator)
-      break;
-    if (at[1] <= last_separator) {
-      at += 1;
-      break;
-    }
-    if (at[2] <= last_separator) {
-      at += 2;
-      break;
-    }
-    if (at[3] <= last_separator) {
-      at += 3;
-      break;
-    }
+  while (at[0] > last_separator && at[1] > last_separator &&
+         at[2] > last_separator && at[3] > last_separator)
     at += 4;
-  }
-  return at;
+  if (at[0] <= last_separator)
+    return at;
+  if (at[1] <= last_separator)
+    return at + 1;
+  return at[2] <= last_separator ? at + 2 : at + 3;
 }
 
 // Returns the first byte from `at` on that is not a word byte.
