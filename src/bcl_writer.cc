@@ -94,15 +94,9 @@ void write_bcl_header(bcl_output& out, const char* address,
 void write_bcl_entry(bcl_output& out, const char* tag) {
   if (out.used >= io_block_size)
     write_full_block(out);
-  // A local copy: the byte stores below could change `out.used` as far as
-  // the compiler knows.
-  unsigned used = out.used;
-  unsigned char* entry = out.block + used;
-  unsigned length = copy_tag(entry + 10, tag);
-  unsigned size = length + 13;
-  entry[0] = static_cast<unsigned char>(size);  // entry_length, low byte
+  unsigned char* entry = out.block + out.used;
   entry[1] = 0;
-  entry[2] = 0x08;                              // entry_flags
+  entry[2] = 0x08;  // entry_flags
   entry[3] = 0;
   entry[4] = 0;
   entry[5] = 0;
@@ -110,9 +104,12 @@ void write_bcl_entry(bcl_output& out, const char* tag) {
   entry[7] = 0;
   entry[8] = 0;
   entry[9] = 0;
+  unsigned length = copy_tag(entry + 10, tag);
   unsigned char* end = entry + 10 + length;
   end[0] = 0;
   end[1] = 0;
   end[2] = 0;
-  out.used = used + size;
+  unsigned size = length + 13;
+  entry[0] = static_cast<unsigned char>(size);  // entry_length, low byte
+  out.used += size;
 }
