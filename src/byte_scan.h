@@ -31,6 +31,8 @@
 #else
 #include "byte_scan-portable.h"
 #endif
+#include <cstring>
+
 #include "tag_buffer.h"
 
 // A tag shorter than one scan, the usual kind, is found and moved by
