@@ -5,13 +5,13 @@
 // white space between words and the words that do not end within their
 // block.  Each reader has its own way with the usual word; this is included
 // by the one reader a build has (na_reader.cc for the host rules,
-// na_reader-dos.cc for the DOS rules).
+// na_reader-dos.cc for the DOS rules), as a part of its own file.
 
 #include <cstring>
 
 #include "na_reader.h"
 
-namespace na_block {
+namespace {
 
 // Bit values, so that the white-space scan tests one mask.
 enum byte_class {
@@ -31,7 +31,7 @@ const unsigned char byte_classes[256] = {
   1
 };
 
-inline void mark_end(na_input& in) {
+void mark_end(na_input& in) {
   in.at_end = true;
   in.next = in.end;  // nothing after the end is ever read
 }
@@ -41,7 +41,7 @@ inline void mark_end(na_input& in) {
 void prepare_block(unsigned char* bytes, std::size_t count);
 
 // Returns false, with the indicator set, when no byte is left.
-inline bool fill_block(na_input& in) {
+bool fill_block(na_input& in) {
   if (in.at_end)
     return false;
   std::size_t got = std::fread(in.block, 1, io_block_size, in.file);
@@ -61,13 +61,13 @@ inline bool fill_block(na_input& in) {
 }
 
 // True when the scan stopped at the block's end rather than a real end mark.
-inline bool at_block_end(const na_input& in, const unsigned char* at) {
+bool at_block_end(const na_input& in, const unsigned char* at) {
   return at == in.end && !in.at_end;
 }
 
 // Moves `in.next` from `at` to the next word byte; returns false when the
 // input ends first.
-inline bool skip_white_space(na_input& in, const unsigned char* at) {
+bool skip_white_space(na_input& in, const unsigned char* at) {
   for (;;) {
     while (byte_classes[*at] & (white_space | dropped))
       ++at;
@@ -88,10 +88,9 @@ inline bool skip_white_space(na_input& in, const unsigned char* at) {
 // Reads the rest of the word whose `length` bytes from `at` end in `stop`,
 // on past dropped bytes and block ends, into `tag`.  Returns where it ends,
 // or 0, with the error set, for a word too long.
-inline const unsigned char* finish_word(na_input& in, char* tag,
-                                        const unsigned char* at,
-                                        unsigned length,
-                                        const unsigned char* stop) {
+const unsigned char* finish_word(na_input& in, char* tag,
+                                 const unsigned char* at, unsigned length,
+                                 const unsigned char* stop) {
   const unsigned max_length = tag_buffer_size - 1;
   std::memcpy(tag, at, length < max_length ? length : max_length);
   for (;;) {
@@ -119,7 +118,7 @@ inline const unsigned char* finish_word(na_input& in, char* tag,
   return stop;
 }
 
-}  // namespace na_block
+}  // namespace
 
 void na_input_start(na_input& in, std::FILE* file) {
   in.file = file;

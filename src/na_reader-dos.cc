@@ -5,13 +5,11 @@
 
 #include "na_block.h"
 
-using namespace na_block;
+namespace {
 
 // The bytes are taken as they are, which spares a 16-bit processor a pass
 // over each block.
-void na_block::prepare_block(unsigned char* /*bytes*/, std::size_t /*count*/) {}
-
-namespace {
+void prepare_block(unsigned char* /*bytes*/, std::size_t /*count*/) {}
 
 const unsigned char last_separator = 0x20;
 

@@ -4,11 +4,11 @@
 #include "byte_scan.h"
 #include "na_block.h"
 
-using namespace na_block;
+namespace {
 
 // White space becomes zero bytes, which are white space too: the copy of a
 // word then carries its own terminating zero.
-void na_block::prepare_block(unsigned char* bytes, std::size_t count) {
+void prepare_block(unsigned char* bytes, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
     unsigned char byte = bytes[i];
     // Arithmetic rather than the table, so that the compiler can take many
@@ -17,8 +17,6 @@ void na_block::prepare_block(unsigned char* bytes, std::size_t count) {
     bytes[i] = white ? 0 : byte;
   }
 }
-
-namespace {
 
 // Returns the first byte from `at` on that is not a word byte.  Every byte
 // that is not one lies below 0x21, so the scan looks for such a byte many at
