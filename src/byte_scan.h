@@ -2,14 +2,14 @@
 #define TORVEX_BYTE_SCAN_H
 
 // The reader looks for the end of a word and the writer for the end of a
-// tag many bytes at a time.  Each variant defines:
+// tag many bytes at a time.  This header gives the writer
 //
 //   unsigned copy_tag(unsigned char* to, const char* tag);
 //     copies the zero-terminated tag in its tag buffer to `to`, which has
 //     room for the whole buffer, and returns the tag's length; what lies
 //     past the tag in `to` is left undefined;
 //
-// and, but for the DOS one:
+// and the host reader, from each variant but the DOS one,
 //
 //   const unsigned scan_span;
 //     how many bytes one scan looks at, at most the tag buffer's size;
@@ -19,9 +19,10 @@
 //     first one whose value is below `limit` (1 to 128), or scan_span if
 //     none is; all scan_span bytes must be readable.
 //
-// The DOS rules go with the DOS program's own variant, so that a host build
-// with them scans as the DOS program does; elsewhere SSE2 where the
-// compiler offers it, and a machine word at a time where it does not.
+// The DOS rules go with the DOS program's own variant, which has only
+// copy_tag, so that a host build with them copies as the DOS program does;
+// elsewhere SSE2 where the compiler offers it, and a machine word at a time
+// where it does not.
 #include "rules.h"
 #ifdef TORVEX_DOS_RULES
 #include "byte_scan-dos.h"
