@@ -49,19 +49,6 @@ void put_u32(bcl_output& out, unsigned long value) {
   put_bytes(out, bytes, 4);
 }
 
-// Copies the tag and what follows it in its buffer to `to`; returns the
-// tag's length.  A tag shorter than one scan, the usual kind, is found
-// and moved by fixed-size loads that match the reader's fixed-size copy.
-unsigned copy_tag(unsigned char* to, const char* tag) {
-  unsigned length = bytes_before_below(tag, 1);
-  if (length < scan_span) {
-    std::memcpy(to, tag, scan_span);
-    return length;
-  }
-  std::memcpy(to, tag, tag_buffer_size);
-  return static_cast<unsigned>(std::strlen(tag));
-}
-
 }  // namespace
 
 void bcl_output_start(bcl_output& out, std::FILE* file) {
@@ -100,21 +87,29 @@ void write_bcl_header(bcl_output& out, const char* address,
   write_zeros(out, 256);
 }
 
-// The hot path: the whole entry is laid into the buffer at once, in copies
-// of fixed sizes, and may run past the block into the room kept after it;
-// what the copies put past the entry, the next one overwrites.
+// The hot path: the whole entry is laid into the buffer at once, and may
+// run past the block into the room kept after it; what the tag's copy puts
+// past the entry, the next one overwrites.  Byte by byte, the stores give a
+// 16-bit compiler plain moves and leave a wider one to merge them.
 void write_bcl_entry(bcl_output& out, const char* tag) {
   if (out.used >= io_block_size)
     write_full_block(out);
-  // A local copy: the byte stores below could change `out.used` as far as
-  // the compiler knows.
-  unsigned used = out.used;
-  unsigned char* entry = out.block + used;
-  std::memset(entry, 0, 10);
+  unsigned char* entry = out.block + out.used;
+  entry[1] = 0;
+  entry[2] = 0x08;  // entry_flags
+  entry[3] = 0;
+  entry[4] = 0;
+  entry[5] = 0;
+  entry[6] = 0;
+  entry[7] = 0;
+  entry[8] = 0;
+  entry[9] = 0;
   unsigned length = copy_tag(entry + 10, tag);
+  unsigned char* end = entry + 10 + length;
+  end[0] = 0;
+  end[1] = 0;
+  end[2] = 0;
   unsigned size = length + 13;
   entry[0] = static_cast<unsigned char>(size);  // entry_length, low byte
-  entry[2] = 0x08;                              // entry_flags
-  std::memset(entry + 10 + length, 0, 3);
-  out.used = used + size;
+  out.used += size;
 }

@@ -41,4 +41,10 @@ void write_bcl_header(bcl_output& out, const char* address,
 /// in the 52-byte tag buffer `tag`.
 void write_bcl_entry(bcl_output& out, const char* tag);
 
+// Called once a tag: Open Watcom's callers take every register it uses as
+// lost, which spares it the saving and restoring of them on each call.
+#ifdef __WATCOMC__
+#pragma aux write_bcl_entry modify [ax bx cx dx si di es]
+#endif
+
 #endif

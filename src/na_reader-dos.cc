@@ -1,0 +1,69 @@
+// The reader for the DOS rules, made for a 16-bit processor: a byte at a
+// time, no pass over a block before it is read, and only 16-bit arithmetic.
+// A word is found by one compare a byte, since every byte that is not a
+// word byte lies at or below 0x20, and moved by one string copy.
+
+#include "na_block.h"
+
+namespace {
+
+// The bytes are taken as they are, which spares a 16-bit processor a pass
+// over each block.
+void prepare_block(unsigned char* /*bytes*/, std::size_t /*count*/) {}
+
+const unsigned char last_separator = 0x20;
+
+// Returns the first byte from `at` on that lies at or below last_separator.
+// Four compares a round keep the loop's own cost low.
+inline const unsigned char* first_low_byte(const unsigned char* at) {
+  while (at[0] > last_separator && at[1] > last_separator &&
+         at[2] > last_separator && at[3] > last_separator)
+    at += 4;
+  if (at[0] <= last_separator)
+    return at;
+  if (at[1] <= last_separator)
+    return at + 1;
+  return at[2] <= last_separator ? at + 2 : at + 3;
+}
+
+// Returns the first byte from `at` on that is not a word byte.
+const unsigned char* end_of_word_bytes(const unsigned char* at) {
+  for (;;) {
+    at = first_low_byte(at);
+    if (byte_classes[*at] != word_byte)
+      return at;
+    ++at;
+  }
+}
+
+// Reads a word from `in.next` on, whatever ends it, as read_na_tag does.
+bool read_any_word(na_input& in, char* tag) {
+  if (!skip_white_space(in, in.next))
+    return false;
+  const unsigned char* at = in.next;
+  const unsigned char* stop = end_of_word_bytes(at);
+  stop = finish_word(in, tag, at, static_cast<unsigned>(stop - at), stop);
+  if (stop == 0)
+    return false;
+  skip_white_space(in, stop);
+  // A word that a read error may have cut short is not a tag.
+  return in.error == na_no_error;
+}
+
+}  // namespace
+
+// The usual word has a line of its own, ended by CR LF, with the next word
+// right after it; the rest goes the longer way.
+bool read_na_tag(na_input& in, char* tag) {
+  const unsigned char* at = in.next;
+  const unsigned char* stop = first_low_byte(at);
+  unsigned length = static_cast<unsigned>(stop - at);
+  if (stop[0] == '\r' && stop[1] == '\n' && stop[2] > last_separator &&
+      length - 1 < tag_buffer_size - 1) {
+    std::memcpy(tag, at, length);
+    tag[length] = '\0';
+    in.next = stop + 2;
+    return true;
+  }
+  return read_any_word(in, tag);
+}
