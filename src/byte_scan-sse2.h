@@ -3,23 +3,27 @@
 
 #include <emmintrin.h>
 
-const unsigned scan_span = 32;
+// Also compiled into a 32-bit x86 program built without SSE2, which calls
+// these only on a processor that has it.
+#define TORVEX_SSE2 __attribute__((target("sse2")))
+
+const unsigned sse2_scan_span = 32;
 
 // Returns one bit, lowest first, for each of the 16 bytes at `at` that lies
 // at or below `top`, a vector of 16 copies of the highest value sought.
-inline unsigned bytes_at_most(const unsigned char* at, __m128i top) {
+TORVEX_SSE2 inline unsigned bytes_at_most(const unsigned char* at, __m128i top) {
   __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
   // Only a byte no greater than `top` is its own minimum with it.
   __m128i found = _mm_cmpeq_epi8(_mm_min_epu8(bytes, top), bytes);
   return static_cast<unsigned>(_mm_movemask_epi8(found));
 }
 
-inline unsigned bytes_before_below(const void* at, unsigned limit) {
+TORVEX_SSE2 inline unsigned sse2_bytes_before_below(const void* at, unsigned limit) {
   const unsigned char* bytes = static_cast<const unsigned char*>(at);
   __m128i top = _mm_set1_epi8(static_cast<char>(limit - 1));
   unsigned found = bytes_at_most(bytes, top) | bytes_at_most(bytes + 16, top) << 16;
   if (found == 0)
-    return scan_span;
+    return sse2_scan_span;
   return static_cast<unsigned>(__builtin_ctz(found));
 }
 

@@ -2,7 +2,7 @@
 #define TORVEX_BYTE_SCAN_H
 
 // The reader looks for the end of a word and the writer for the end of a
-// tag many bytes at a time.  Each variant defines:
+// tag many bytes at a time.  Each variant gives:
 //
 //   const unsigned scan_span;
 //     how many bytes one scan looks at, at most the tag buffer's size;
@@ -10,14 +10,58 @@
 //   unsigned bytes_before_below(const void* at, unsigned limit);
 //     returns how many of the scan_span bytes from `at` come before the
 //     first one whose value is below `limit` (1 to 128), or scan_span if
-//     none is; all scan_span bytes must be readable.
+//     none is; all scan_span bytes must be readable;
 //
-// SSE2 where the compiler offers it.  No DOS machine has it, so a host
-// build with the DOS rules scans as the DOS program does.
-#if defined(__SSE2__) && defined(__GNUC__) && !defined(TORVEX_DOS)
-#include "byte_scan-sse2.h"
-#else
+//   void blank_white_space(unsigned char* bytes, std::size_t count,
+//                          unsigned last_control);
+//     turns each of the `count` bytes that is a space or lies from 0x09 to
+//     `last_control` (0x0C or 0x0D) into a zero byte.
+//
+// SSE2 where the compiler offers it; a 32-bit x86 program built without it
+// takes SSE2 or the portable scan as its processor allows.  No DOS machine
+// has SSE2, so a host build with the DOS rules scans as the DOS program does.
+
 #include "byte_scan-portable.h"
+
+#if defined(__GNUC__) && !defined(TORVEX_DOS) && defined(__SSE2__)
+#include "byte_scan-sse2.h"
+
+const unsigned scan_span = sse2_scan_span;
+
+inline unsigned bytes_before_below(const void* at, unsigned limit) {
+  return sse2_bytes_before_below(at, limit);
+}
+
+inline void blank_white_space(unsigned char* bytes, std::size_t count,
+                              unsigned last_control) {
+  portable_blank_white_space(bytes, count, last_control);
+}
+
+#elif defined(__GNUC__) && !defined(TORVEX_DOS) && defined(__i386__)
+#include "byte_scan-x86.h"
+
+const unsigned scan_span = x86_scan_span;
+
+inline unsigned bytes_before_below(const void* at, unsigned limit) {
+  return chosen_bytes_before_below(at, limit);
+}
+
+inline void blank_white_space(unsigned char* bytes, std::size_t count,
+                              unsigned last_control) {
+  chosen_blank_white_space(bytes, count, last_control);
+}
+
+#else
+const unsigned scan_span = portable_scan_span;
+
+inline unsigned bytes_before_below(const void* at, unsigned limit) {
+  return portable_bytes_before_below(at, limit);
+}
+
+inline void blank_white_space(unsigned char* bytes, std::size_t count,
+                              unsigned last_control) {
+  portable_blank_white_space(bytes, count, last_control);
+}
 #endif
 
 #endif

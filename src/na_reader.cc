@@ -41,19 +41,10 @@ void mark_end(na_input& in) {
   in.next = in.end;  // nothing after the end is ever read
 }
 
-// Turns each white-space byte of `bytes` into a zero byte, which is white
-// space too.  The copy of a word then carries its own terminating zero.
-void blank_white_space(unsigned char* bytes, std::size_t count) {
-  const unsigned char last_control = dos_rules ? 0x0C : 0x0D;
-  for (std::size_t i = 0; i < count; ++i) {
-    unsigned char byte = bytes[i];
-    // Arithmetic rather than the table, so that the compiler can take many
-    // bytes at once.
-    bool white = byte == 0x20 ||
-                 static_cast<unsigned char>(byte - 0x09) <= last_control - 0x09;
-    bytes[i] = white ? 0 : byte;
-  }
-}
+// Each white-space byte of a block becomes a zero byte, which is white space
+// too: the copy of a word then carries its own terminating zero.  A carriage
+// return that the DOS rules drop stays to be seen.
+const unsigned last_white_control = dos_rules ? 0x0C : 0x0D;
 
 // Returns false, with the indicator set, when no byte is left.
 bool fill_block(na_input& in) {
@@ -66,7 +57,7 @@ bool fill_block(na_input& in) {
     mark_end(in);
     return false;
   }
-  blank_white_space(in.block, got);
+  blank_white_space(in.block, got, last_white_control);
   in.next = in.block;
   in.end = in.block + got;
   // The scans stop at this end mark and only then ask whether the block is
