@@ -5,11 +5,12 @@
 //   io_floor INFILE OUTFILE BYTES
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 
 namespace {
 
 const std::size_t block_size = 65536;
+unsigned char in_block[block_size];
+unsigned char out_block[block_size];
 
 bool write_block(std::FILE* file, const unsigned char* bytes, std::size_t count) {
   return std::fwrite(bytes, 1, count, file) == count;
@@ -35,21 +36,20 @@ int main(int argc, char** argv) {
   std::setvbuf(in, nullptr, _IONBF, 0);
   std::setvbuf(out, nullptr, _IONBF, 0);
 
-  std::vector<unsigned char> in_block(block_size), out_block(block_size);
   unsigned long long read = 0, written = 0;
   bool ok = true;
   std::size_t got;
-  while ((got = std::fread(in_block.data(), 1, block_size, in)) > 0) {
+  while ((got = std::fread(in_block, 1, block_size, in)) > 0) {
     read += got;
     // The output due for the input read so far, in whole blocks.
     unsigned long long due = in_size ? total * read / in_size : total;
     while (ok && written + block_size <= due) {
-      ok = write_block(out, out_block.data(), block_size);
+      ok = write_block(out, out_block, block_size);
       written += block_size;
     }
   }
   ok = ok && !std::ferror(in) &&
-       write_block(out, out_block.data(), total - written) &&
+       write_block(out, out_block, total - written) &&
        std::fflush(out) == 0;
   ok = std::fclose(in) == 0 && ok;
   ok = std::fclose(out) == 0 && ok;
