@@ -25,43 +25,32 @@
 
 #if defined(__GNUC__) && !defined(TORVEX_DOS) && defined(__SSE2__)
 #include "byte_scan-sse2.h"
-
 const unsigned scan_span = sse2_scan_span;
-
 inline unsigned bytes_before_below(const void* at, unsigned limit) {
   return sse2_bytes_before_below(at, limit);
 }
-
-inline void blank_white_space(unsigned char* bytes, std::size_t count,
-                              unsigned last_control) {
-  portable_blank_white_space(bytes, count, last_control);
-}
+#define TORVEX_BLANK portable_blank_white_space  // which the compiler vectorises
 
 #elif defined(__GNUC__) && !defined(TORVEX_DOS) && defined(__i386__)
 #include "byte_scan-x86.h"
-
 const unsigned scan_span = x86_scan_span;
-
 inline unsigned bytes_before_below(const void* at, unsigned limit) {
   return chosen_bytes_before_below(at, limit);
 }
-
-inline void blank_white_space(unsigned char* bytes, std::size_t count,
-                              unsigned last_control) {
-  chosen_blank_white_space(bytes, count, last_control);
-}
+#define TORVEX_BLANK chosen_blank_white_space
 
 #else
 const unsigned scan_span = portable_scan_span;
-
 inline unsigned bytes_before_below(const void* at, unsigned limit) {
   return portable_bytes_before_below(at, limit);
 }
+#define TORVEX_BLANK portable_blank_white_space
+#endif
 
 inline void blank_white_space(unsigned char* bytes, std::size_t count,
                               unsigned last_control) {
-  portable_blank_white_space(bytes, count, last_control);
+  TORVEX_BLANK(bytes, count, last_control);
 }
-#endif
+#undef TORVEX_BLANK
 
 #endif
