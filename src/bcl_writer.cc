@@ -51,13 +51,11 @@ void put_u32(bcl_output& out, unsigned long value) {
 
 // Copies the tag and what follows it in its buffer to `to`; returns the
 // tag's length.  A tag shorter than one scan, the usual kind, is found
-// and moved by fixed-size loads that match the reader's fixed-size copy.
+// and moved by the same fixed-size loads, which match the reader's copy.
 unsigned copy_tag(unsigned char* to, const char* tag) {
-  unsigned length = bytes_before_below(tag, 1);
-  if (length < scan_span) {
-    std::memcpy(to, tag, scan_span);
+  unsigned length = copy_before_below(to, tag, 1);
+  if (length < scan_span)
     return length;
-  }
   std::memcpy(to, tag, tag_buffer_size);
   return static_cast<unsigned>(std::strlen(tag));
 }

@@ -63,6 +63,12 @@ inline unsigned portable_bytes_before_below(const void* at, unsigned limit) {
   return skip + bytes_before_flag(flags);
 }
 
+inline unsigned portable_copy_before_below(void* to, const void* from,
+                                          unsigned limit) {
+  std::memcpy(to, from, portable_scan_span);
+  return portable_bytes_before_below(from, limit);
+}
+
 // Arithmetic rather than a table, so that a compiler with vector
 // instructions can take many bytes at once.
 inline void portable_blank_white_space(unsigned char* bytes, std::size_t count,

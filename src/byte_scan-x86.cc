@@ -1,6 +1,7 @@
 #include "byte_scan-x86.h"
 
 #include <cpuid.h>
+#include <cstring>
 
 #include "byte_scan-portable.h"
 #include "byte_scan-sse2.h"
@@ -25,6 +26,12 @@ unsigned portable_wide_bytes_before_below(const void* at, unsigned limit) {
   }
 }
 
+unsigned portable_wide_copy_before_below(void* to, const void* from,
+                                         unsigned limit) {
+  std::memcpy(to, from, x86_scan_span);
+  return portable_wide_bytes_before_below(from, limit);
+}
+
 // The compiler turns the portable loop into SSE2 code here.
 TORVEX_SSE2 void sse2_blank_white_space(unsigned char* bytes, std::size_t count,
                                         unsigned last_control) {
@@ -33,5 +40,7 @@ TORVEX_SSE2 void sse2_blank_white_space(unsigned char* bytes, std::size_t count,
 
 unsigned (*const chosen_bytes_before_below)(const void*, unsigned) =
     processor_has_sse2() ? sse2_bytes_before_below : portable_wide_bytes_before_below;
+unsigned (*const chosen_copy_before_below)(void*, const void*, unsigned) =
+    processor_has_sse2() ? sse2_copy_before_below : portable_wide_copy_before_below;
 void (*const chosen_blank_white_space)(unsigned char*, std::size_t, unsigned) =
     processor_has_sse2() ? sse2_blank_white_space : portable_blank_white_space;

@@ -16,9 +16,15 @@ bool processor_has_sse2();
 /// Returns what the portable scan finds in the x86_scan_span bytes at `at`.
 unsigned portable_wide_bytes_before_below(const void* at, unsigned limit);
 
+/// Copies x86_scan_span bytes and returns what the portable scan finds in them.
+unsigned portable_wide_copy_before_below(void* to, const void* from,
+                                         unsigned limit);
+
 /// The SSE2 scans when the processor has SSE2, the portable ones if not.
 extern unsigned (*const chosen_bytes_before_below)(const void* at,
                                                    unsigned limit);
+extern unsigned (*const chosen_copy_before_below)(void* to, const void* from,
+                                                  unsigned limit);
 extern void (*const chosen_blank_white_space)(unsigned char* bytes,
                                               std::size_t count,
                                               unsigned last_control);

@@ -12,6 +12,10 @@
 //     first one whose value is below `limit` (1 to 128), or scan_span if
 //     none is; all scan_span bytes must be readable;
 //
+//   unsigned copy_before_below(void* to, const void* from, unsigned limit);
+//     copies the scan_span bytes at `from` to `to` and returns
+//     bytes_before_below(from, limit);
+//
 //   void blank_white_space(unsigned char* bytes, std::size_t count,
 //                          unsigned last_control);
 //     turns each of the `count` bytes that is a space or lies from 0x09 to
@@ -23,34 +27,43 @@
 
 #include "byte_scan-portable.h"
 
+// Each branch names the functions that the ones below stand for.
 #if defined(__GNUC__) && !defined(TORVEX_DOS) && defined(__SSE2__)
 #include "byte_scan-sse2.h"
 const unsigned scan_span = sse2_scan_span;
-inline unsigned bytes_before_below(const void* at, unsigned limit) {
-  return sse2_bytes_before_below(at, limit);
-}
+#define TORVEX_SCAN sse2_bytes_before_below
+#define TORVEX_COPY sse2_copy_before_below
 #define TORVEX_BLANK portable_blank_white_space  // which the compiler vectorises
 
 #elif defined(__GNUC__) && !defined(TORVEX_DOS) && defined(__i386__)
 #include "byte_scan-x86.h"
 const unsigned scan_span = x86_scan_span;
-inline unsigned bytes_before_below(const void* at, unsigned limit) {
-  return chosen_bytes_before_below(at, limit);
-}
+#define TORVEX_SCAN chosen_bytes_before_below
+#define TORVEX_COPY chosen_copy_before_below
 #define TORVEX_BLANK chosen_blank_white_space
 
 #else
 const unsigned scan_span = portable_scan_span;
-inline unsigned bytes_before_below(const void* at, unsigned limit) {
-  return portable_bytes_before_below(at, limit);
-}
+#define TORVEX_SCAN portable_bytes_before_below
+#define TORVEX_COPY portable_copy_before_below
 #define TORVEX_BLANK portable_blank_white_space
 #endif
+
+inline unsigned bytes_before_below(const void* at, unsigned limit) {
+  return TORVEX_SCAN(at, limit);
+}
+
+inline unsigned copy_before_below(void* to, const void* from, unsigned limit) {
+  return TORVEX_COPY(to, from, limit);
+}
 
 inline void blank_white_space(unsigned char* bytes, std::size_t count,
                               unsigned last_control) {
   TORVEX_BLANK(bytes, count, last_control);
 }
+
+#undef TORVEX_SCAN
+#undef TORVEX_COPY
 #undef TORVEX_BLANK
 
 #endif

@@ -153,14 +153,18 @@ bool read_na_tag(na_input& in, char* tag) {
   const unsigned char* at = in.next;
   if (!skip_white_space(in, at))
     return false;
-  const unsigned char* stop = end_of_word_bytes(at);
-  std::memcpy(tag, at, tag_buffer_size);  // a fixed size copies fastest
-  unsigned length = static_cast<unsigned>(stop - at);
-  // Usually the copy holds the whole word and, after it, the white space
-  // that the block turned into the tag's terminating zero.
-  if ((*stop != '\0' || length >= tag_buffer_size) &&
-      !finish_word(in, tag, length, stop))
-    return false;
+  // Usually one scan's copy holds the whole word and, after it, the white
+  // space that the block turned into the tag's terminating zero.
+  unsigned length = copy_before_below(tag, at, 0x21);
+  const unsigned char* stop = at + length;
+  if (length == scan_span || *stop != '\0') {
+    stop = end_of_word_bytes(at);
+    std::memcpy(tag, at, tag_buffer_size);  // a fixed size copies fastest
+    length = static_cast<unsigned>(stop - at);
+    if ((*stop != '\0' || length >= tag_buffer_size) &&
+        !finish_word(in, tag, length, stop))
+      return false;
+  }
   skip_white_space(in, stop);
   // A word that a read error may have cut short is not a tag.
   return in.error == na_no_error;

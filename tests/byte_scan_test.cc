@@ -24,16 +24,19 @@ struct scan {
   const char* name;
   unsigned span;
   unsigned (*find)(const void* at, unsigned limit);
+  unsigned (*copy)(void* to, const void* from, unsigned limit);
 };
 
 std::vector<scan> scans() {
-  std::vector<scan> all = {{"portable", portable_scan_span, portable_bytes_before_below},
-                           {"used", scan_span, bytes_before_below}};
+  std::vector<scan> all = {
+      {"portable", portable_scan_span, portable_bytes_before_below, portable_copy_before_below},
+      {"used", scan_span, bytes_before_below, copy_before_below}};
 #ifdef TORVEX_TEST_SSE2
-  all.push_back({"sse2", sse2_scan_span, sse2_bytes_before_below});
+  all.push_back({"sse2", sse2_scan_span, sse2_bytes_before_below, sse2_copy_before_below});
 #endif
 #ifdef TORVEX_TEST_X86
-  all.push_back({"portable_wide", x86_scan_span, portable_wide_bytes_before_below});
+  all.push_back({"portable_wide", x86_scan_span, portable_wide_bytes_before_below,
+                 portable_wide_copy_before_below});
 #endif
   return all;
 }
@@ -105,6 +108,21 @@ TEST_P(ScanTest, CountsTheBytesBeforeTheFirstBelowTheLimit) {
   }
 }
 
+TEST_P(ScanTest, CopiesExactlyOneSpanAndCountsTheSame) {
+  const scan& s = std::get<0>(GetParam());
+  const scan_case& c = std::get<1>(GetParam());
+  if (!runs_here(s))
+    GTEST_SKIP() << "this processor has no SSE2";
+  unsigned expected = c.first_below < s.span ? c.first_below : s.span;
+  std::string from = c.bytes + std::string(64, 'A');
+  for (unsigned offset = 0; offset < 16; ++offset) {
+    std::string to(offset + s.span + 16, '\xEE');
+    EXPECT_EQ(s.copy(&to[offset], from.data(), c.limit), expected) << "offset " << offset;
+    EXPECT_EQ(to, std::string(offset, '\xEE') + from.substr(0, s.span) + std::string(16, '\xEE'))
+        << "offset " << offset;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Scans, ScanTest, testing::Combine(testing::ValuesIn(scans()), testing::ValuesIn(scan_cases)),
     [](const testing::TestParamInfo<ScanTest::ParamType>& info) {
@@ -157,9 +175,11 @@ INSTANTIATE_TEST_SUITE_P(Blankings, BlankTest, testing::ValuesIn(blankings()),
 TEST(ChosenScanTest, IsSse2WhereTheProcessorHasIt) {
   if (processor_has_sse2()) {
     EXPECT_EQ(chosen_bytes_before_below, &sse2_bytes_before_below);
+    EXPECT_EQ(chosen_copy_before_below, &sse2_copy_before_below);
     EXPECT_EQ(chosen_blank_white_space, &sse2_blank_white_space);
   } else {
     EXPECT_EQ(chosen_bytes_before_below, &portable_wide_bytes_before_below);
+    EXPECT_EQ(chosen_copy_before_below, &portable_wide_copy_before_below);
     EXPECT_EQ(chosen_blank_white_space, &portable_blank_white_space);
   }
 }

@@ -69,6 +69,10 @@ void compare_scans(const std::string& input) {
       unsigned portable = portable_bytes_before_below(bytes.data() + at, limit);
       check(portable == (sse2 < portable_scan_span ? sse2 : portable_scan_span),
             "the SSE2 and the portable scans agree");
+      unsigned char copy[sse2_scan_span];
+      check(sse2_copy_before_below(copy, bytes.data() + at, limit) == sse2 &&
+                std::memcmp(copy, bytes.data() + at, sizeof copy) == 0,
+            "the SSE2 scan that copies finds and copies the same bytes");
     }
 }
 #else
