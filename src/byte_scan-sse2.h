@@ -1,7 +1,10 @@
 #ifndef TORVEX_BYTE_SCAN_SSE2_H
 #define TORVEX_BYTE_SCAN_SSE2_H
 
+#include <cstddef>
 #include <emmintrin.h>
+
+#include "byte_scan-portable.h"
 
 // Also compiled into a 32-bit x86 program built without SSE2, which calls
 // these only on a processor that has it.
@@ -43,6 +46,22 @@ TORVEX_SSE2 inline unsigned sse2_copy_before_below(void* to, const void* from,
   _mm_storeu_si128(copy, low);
   _mm_storeu_si128(copy + 1, high);
   return first_at_most(low, high, limit);
+}
+
+TORVEX_SSE2 inline void sse2_blank_white_space(unsigned char* bytes, std::size_t count,
+                                               unsigned last_control) {
+  const __m128i space = _mm_set1_epi8(0x20);
+  const __m128i tab = _mm_set1_epi8(0x09);
+  const __m128i controls = _mm_set1_epi8(static_cast<char>(last_control - 0x09));
+  std::size_t done = 0;
+  for (; done + 16 <= count; done += 16) {
+    __m128i chunk = load_16(bytes + done);
+    __m128i from_tab = _mm_sub_epi8(chunk, tab);
+    __m128i white = _mm_or_si128(_mm_cmpeq_epi8(chunk, space),
+                                 _mm_cmpeq_epi8(_mm_min_epu8(from_tab, controls), from_tab));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + done), _mm_andnot_si128(white, chunk));
+  }
+  portable_blank_white_space(bytes + done, count - done, last_control);
 }
 
 #endif

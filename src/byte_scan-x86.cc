@@ -32,12 +32,6 @@ unsigned portable_wide_copy_before_below(void* to, const void* from,
   return portable_wide_bytes_before_below(from, limit);
 }
 
-// The compiler turns the portable loop into SSE2 code here.
-TORVEX_SSE2 void sse2_blank_white_space(unsigned char* bytes, std::size_t count,
-                                        unsigned last_control) {
-  portable_blank_white_space(bytes, count, last_control);
-}
-
 unsigned (*const chosen_bytes_before_below)(const void*, unsigned) =
     processor_has_sse2() ? sse2_bytes_before_below : portable_wide_bytes_before_below;
 unsigned (*const chosen_copy_before_below)(void*, const void*, unsigned) =

@@ -29,8 +29,4 @@ extern void (*const chosen_blank_white_space)(unsigned char* bytes,
                                               std::size_t count,
                                               unsigned last_control);
 
-/// The portable blanking, compiled with SSE2.
-void sse2_blank_white_space(unsigned char* bytes, std::size_t count,
-                            unsigned last_control);
-
 #endif

@@ -33,7 +33,7 @@
 const unsigned scan_span = sse2_scan_span;
 #define TORVEX_SCAN sse2_bytes_before_below
 #define TORVEX_COPY sse2_copy_before_below
-#define TORVEX_BLANK portable_blank_white_space  // which the compiler vectorises
+#define TORVEX_BLANK sse2_blank_white_space
 
 #elif defined(__GNUC__) && !defined(TORVEX_DOS) && defined(__i386__)
 #include "byte_scan-x86.h"

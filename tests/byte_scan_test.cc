@@ -137,8 +137,10 @@ struct blanking {
 std::vector<blanking> blankings() {
   std::vector<blanking> all = {{"portable", portable_blank_white_space},
                                {"used", blank_white_space}};
+#ifdef TORVEX_TEST_SSE2
 #ifdef TORVEX_TEST_X86
   if (processor_has_sse2())
+#endif
     all.push_back({"sse2", sse2_blank_white_space});
 #endif
   return all;

@@ -59,7 +59,7 @@ std::vector<std::string> model_words(const std::string& input) {
 #ifdef __SSE2__
 // From every position of the input, for the reader's and the writer's
 // limits and one the input chooses, the two scans agree as far as the
-// shorter one looks.
+// shorter one looks; and the two blankings agree on the whole input.
 void compare_scans(const std::string& input) {
   std::string bytes = input + std::string(sse2_scan_span, '\xFF');
   unsigned chosen = input.empty() ? 1 : 1 + static_cast<unsigned char>(input[0]) % 128;
@@ -74,6 +74,14 @@ void compare_scans(const std::string& input) {
                 std::memcmp(copy, bytes.data() + at, sizeof copy) == 0,
             "the SSE2 scan that copies finds and copies the same bytes");
     }
+  for (unsigned last_control : {0x0Cu, 0x0Du}) {
+    std::string sse2 = input, portable = input;
+    sse2_blank_white_space(reinterpret_cast<unsigned char*>(sse2.data()), sse2.size(),
+                           last_control);
+    portable_blank_white_space(reinterpret_cast<unsigned char*>(portable.data()),
+                               portable.size(), last_control);
+    check(sse2 == portable, "the SSE2 and the portable blanking agree");
+  }
 }
 #else
 void compare_scans(const std::string&) {}  // the portable scan is the only one
