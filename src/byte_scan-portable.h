@@ -1,13 +1,14 @@
 #ifndef TORVEX_BYTE_SCAN_PORTABLE_H
 #define TORVEX_BYTE_SCAN_PORTABLE_H
 
+#include <cstddef>
 #include <cstring>
 
 // A chunk is the bytes of an unsigned long, tested at once; a byte is
 // flagged by its high bit.  A scan takes three chunks.
 
 const unsigned chunk_size = sizeof(unsigned long);
-const unsigned scan_span = 3 * chunk_size;
+const unsigned portable_scan_span = 3 * chunk_size;
 
 // One in each byte of a chunk: 0x0101...01.
 const unsigned long every_byte = ~0UL / 255;
@@ -47,7 +48,7 @@ inline unsigned bytes_before_flag(unsigned long flags) {
 
 // Chooses among the three chunks without a branch, so that where a tag
 // ends costs no guess.
-inline unsigned bytes_before_below(const void* at, unsigned limit) {
+inline unsigned portable_bytes_before_below(const void* at, unsigned limit) {
   const unsigned char* bytes = static_cast<const unsigned char*>(at);
   unsigned long first = flags_below(bytes, limit);
   unsigned long second = flags_below(bytes + chunk_size, limit);
@@ -60,6 +61,24 @@ inline unsigned bytes_before_below(const void* at, unsigned limit) {
   skip += static_cast<unsigned>(none & chunk_size);
   flags |= third & none;
   return skip + bytes_before_flag(flags);
+}
+
+inline unsigned portable_copy_before_below(void* to, const void* from,
+                                          unsigned limit) {
+  std::memcpy(to, from, portable_scan_span);
+  return portable_bytes_before_below(from, limit);
+}
+
+// Arithmetic rather than a table, so that a compiler with vector
+// instructions can take many bytes at once.
+inline void portable_blank_white_space(unsigned char* bytes, std::size_t count,
+                                       unsigned last_control) {
+  for (std::size_t i = 0; i < count; ++i) {
+    unsigned char byte = bytes[i];
+    bool white = byte == 0x20 ||
+                 static_cast<unsigned char>(byte - 0x09) <= last_control - 0x09;
+    bytes[i] = white ? 0 : byte;
+  }
 }
 
 #endif

@@ -1,26 +1,67 @@
 #ifndef TORVEX_BYTE_SCAN_SSE2_H
 #define TORVEX_BYTE_SCAN_SSE2_H
 
+#include <cstddef>
 #include <emmintrin.h>
 
-const unsigned scan_span = 32;
+#include "byte_scan-portable.h"
 
-// Returns one bit, lowest first, for each of the 16 bytes at `at` that lies
-// at or below `top`, a vector of 16 copies of the highest value sought.
-inline unsigned bytes_at_most(const unsigned char* at, __m128i top) {
-  __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+// Also compiled into a 32-bit x86 program built without SSE2, which calls
+// these only on a processor that has it.
+#define TORVEX_SSE2 __attribute__((target("sse2")))
+
+const unsigned sse2_scan_span = 32;
+
+// Returns one bit, lowest first, for each of the 16 `bytes` that lies at or
+// below `top`, a vector of 16 copies of the highest value sought.
+TORVEX_SSE2 inline unsigned bytes_at_most(__m128i bytes, __m128i top) {
   // Only a byte no greater than `top` is its own minimum with it.
   __m128i found = _mm_cmpeq_epi8(_mm_min_epu8(bytes, top), bytes);
   return static_cast<unsigned>(_mm_movemask_epi8(found));
 }
 
-inline unsigned bytes_before_below(const void* at, unsigned limit) {
-  const unsigned char* bytes = static_cast<const unsigned char*>(at);
+TORVEX_SSE2 inline __m128i load_16(const unsigned char* at) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+
+TORVEX_SSE2 inline unsigned first_at_most(__m128i low, __m128i high, unsigned limit) {
   __m128i top = _mm_set1_epi8(static_cast<char>(limit - 1));
-  unsigned found = bytes_at_most(bytes, top) | bytes_at_most(bytes + 16, top) << 16;
+  unsigned found = bytes_at_most(low, top) | bytes_at_most(high, top) << 16;
   if (found == 0)
-    return scan_span;
+    return sse2_scan_span;
   return static_cast<unsigned>(__builtin_ctz(found));
+}
+
+TORVEX_SSE2 inline unsigned sse2_bytes_before_below(const void* at, unsigned limit) {
+  const unsigned char* bytes = static_cast<const unsigned char*>(at);
+  return first_at_most(load_16(bytes), load_16(bytes + 16), limit);
+}
+
+TORVEX_SSE2 inline unsigned sse2_copy_before_below(void* to, const void* from,
+                                                   unsigned limit) {
+  const unsigned char* bytes = static_cast<const unsigned char*>(from);
+  __m128i low = load_16(bytes);
+  __m128i high = load_16(bytes + 16);
+  __m128i* copy = static_cast<__m128i*>(to);
+  _mm_storeu_si128(copy, low);
+  _mm_storeu_si128(copy + 1, high);
+  return first_at_most(low, high, limit);
+}
+
+TORVEX_SSE2 inline void sse2_blank_white_space(unsigned char* bytes, std::size_t count,
+                                               unsigned last_control) {
+  const __m128i space = _mm_set1_epi8(0x20);
+  const __m128i tab = _mm_set1_epi8(0x09);
+  const __m128i controls = _mm_set1_epi8(static_cast<char>(last_control - 0x09));
+  std::size_t done = 0;
+  for (; done + 16 <= count; done += 16) {
+    __m128i chunk = load_16(bytes + done);
+    __m128i from_tab = _mm_sub_epi8(chunk, tab);
+    __m128i white = _mm_or_si128(_mm_cmpeq_epi8(chunk, space),
+                                 _mm_cmpeq_epi8(_mm_min_epu8(from_tab, controls), from_tab));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + done), _mm_andnot_si128(white, chunk));
+  }
+  portable_blank_white_space(bytes + done, count - done, last_control);
 }
 
 #endif

@@ -17,33 +17,76 @@
 //   unsigned bytes_before_below(const void* at, unsigned limit);
 //     returns how many of the scan_span bytes from `at` come before the
 //     first one whose value is below `limit` (1 to 128), or scan_span if
-//     none is; all scan_span bytes must be readable.
+//     none is; all scan_span bytes must be readable;
+//
+//   unsigned copy_before_below(void* to, const void* from, unsigned limit);
+//     copies the scan_span bytes at `from` to `to` and returns
+//     bytes_before_below(from, limit);
+//
+//   void blank_white_space(unsigned char* bytes, std::size_t count,
+//                          unsigned last_control);
+//     turns each of the `count` bytes that is a space or lies from 0x09 to
+//     `last_control` (0x0C or 0x0D) into a zero byte.
 //
 // The DOS rules go with the DOS program's own variant, which has only
-// copy_tag, so that a host build with them copies as the DOS program does;
-// elsewhere SSE2 where the compiler offers it, and a machine word at a time
-// where it does not.
+// copy_tag, so that a host build with them copies as the DOS program does.
+// Elsewhere SSE2 where the compiler offers it; a 32-bit x86 program built
+// without it takes SSE2 or the portable scan as its processor allows; any
+// other machine, the portable scan.
 #include "rules.h"
 #ifdef TORVEX_DOS_RULES
 #include "byte_scan-dos.h"
 #else
-#if defined(__SSE2__) && defined(__GNUC__)
-#include "byte_scan-sse2.h"
-#else
-#include "byte_scan-portable.h"
-#endif
 #include <cstring>
 
+#include "byte_scan-portable.h"
 #include "tag_buffer.h"
 
-// A tag shorter than one scan, the usual kind, is found and moved by
-// fixed-size loads that match the reader's fixed-size copy.
+// Each branch names the functions that the ones below stand for.
+#if defined(__GNUC__) && defined(__SSE2__)
+#include "byte_scan-sse2.h"
+const unsigned scan_span = sse2_scan_span;
+#define TORVEX_SCAN sse2_bytes_before_below
+#define TORVEX_COPY sse2_copy_before_below
+#define TORVEX_BLANK sse2_blank_white_space
+
+#elif defined(__GNUC__) && defined(__i386__)
+#include "byte_scan-x86.h"
+const unsigned scan_span = x86_scan_span;
+#define TORVEX_SCAN chosen_bytes_before_below
+#define TORVEX_COPY chosen_copy_before_below
+#define TORVEX_BLANK chosen_blank_white_space
+
+#else
+const unsigned scan_span = portable_scan_span;
+#define TORVEX_SCAN portable_bytes_before_below
+#define TORVEX_COPY portable_copy_before_below
+#define TORVEX_BLANK portable_blank_white_space
+#endif
+
+inline unsigned bytes_before_below(const void* at, unsigned limit) {
+  return TORVEX_SCAN(at, limit);
+}
+
+inline unsigned copy_before_below(void* to, const void* from, unsigned limit) {
+  return TORVEX_COPY(to, from, limit);
+}
+
+inline void blank_white_space(unsigned char* bytes, std::size_t count,
+                              unsigned last_control) {
+  TORVEX_BLANK(bytes, count, last_control);
+}
+
+#undef TORVEX_SCAN
+#undef TORVEX_COPY
+#undef TORVEX_BLANK
+
+// A tag shorter than one scan, the usual kind, is found and moved by the
+// same fixed-size loads, which match the reader's copy.
 inline unsigned copy_tag(unsigned char* to, const char* tag) {
-  unsigned length = bytes_before_below(tag, 1);
-  if (length < scan_span) {
-    std::memcpy(to, tag, scan_span);
+  unsigned length = copy_before_below(to, tag, 1);
+  if (length < scan_span)
     return length;
-  }
   std::memcpy(to, tag, tag_buffer_size);
   return static_cast<unsigned>(std::strlen(tag));
 }

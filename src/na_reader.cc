@@ -9,13 +9,7 @@ namespace {
 // White space becomes zero bytes, which are white space too: the copy of a
 // word then carries its own terminating zero.
 void prepare_block(unsigned char* bytes, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) {
-    unsigned char byte = bytes[i];
-    // Arithmetic rather than the table, so that the compiler can take many
-    // bytes at once.
-    bool white = byte == 0x20 || static_cast<unsigned char>(byte - 0x09) <= 0x0D - 0x09;
-    bytes[i] = white ? 0 : byte;
-  }
+  blank_white_space(bytes, count, 0x0D);
 }
 
 // Returns the first byte from `at` on that is not a word byte.  Every byte
@@ -41,15 +35,19 @@ bool read_na_tag(na_input& in, char* tag) {
   // The position is kept in locals rather than in `in`: the stores into
   // `tag` could otherwise change `in.next` as far as the compiler knows.
   const unsigned char* at = in.next;
-  const unsigned char* stop = end_of_word_bytes(at);
-  std::memcpy(tag, at, tag_buffer_size);  // a fixed size copies fastest
-  unsigned length = static_cast<unsigned>(stop - at);
-  // Usually the copy holds the whole word and, after it, the white space
-  // that the block turned into the tag's terminating zero.
-  if (*stop != '\0' || length >= tag_buffer_size) {
-    stop = finish_word(in, tag, at, length, stop);
-    if (stop == 0)
-      return false;
+  // Usually one scan's copy holds the whole word and, after it, the white
+  // space that the block turned into the tag's terminating zero.
+  unsigned length = copy_before_below(tag, at, 0x21);
+  const unsigned char* stop = at + length;
+  if (length == scan_span || *stop != '\0') {
+    stop = end_of_word_bytes(at);
+    std::memcpy(tag, at, tag_buffer_size);  // a fixed size copies fastest
+    length = static_cast<unsigned>(stop - at);
+    if (*stop != '\0' || length >= tag_buffer_size) {
+      stop = finish_word(in, tag, at, length, stop);
+      if (stop == 0)
+        return false;
+    }
   }
   skip_white_space(in, stop);
   // A word that a read error may have cut short is not a tag.

@@ -1,5 +1,6 @@
 // libFuzzer target: arbitrary bytes through the reader and the writer, the
-// way the converter drives them, checked against a plain model of the input.
+// way the converter drives them, checked against a plain model of the input;
+// and the SSE2 scan against the portable one on the same bytes.
 
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +10,10 @@
 #include <vector>
 
 #include "bcl_writer.h"
+#include "byte_scan-portable.h"
+#ifdef __SSE2__
+#include "byte_scan-sse2.h"
+#endif
 #include "na_reader.h"
 
 namespace {
@@ -51,6 +56,37 @@ std::vector<std::string> model_words(const std::string& input) {
   return words;
 }
 
+#ifdef __SSE2__
+// From every position of the input, for the reader's and the writer's
+// limits and one the input chooses, the two scans agree as far as the
+// shorter one looks; and the two blankings agree on the whole input.
+void compare_scans(const std::string& input) {
+  std::string bytes = input + std::string(sse2_scan_span, '\xFF');
+  unsigned chosen = input.empty() ? 1 : 1 + static_cast<unsigned char>(input[0]) % 128;
+  for (unsigned limit : {1u, 0x21u, chosen})
+    for (std::size_t at = 0; at < input.size(); ++at) {
+      unsigned sse2 = sse2_bytes_before_below(bytes.data() + at, limit);
+      unsigned portable = portable_bytes_before_below(bytes.data() + at, limit);
+      check(portable == (sse2 < portable_scan_span ? sse2 : portable_scan_span),
+            "the SSE2 and the portable scans agree");
+      unsigned char copy[sse2_scan_span];
+      check(sse2_copy_before_below(copy, bytes.data() + at, limit) == sse2 &&
+                std::memcmp(copy, bytes.data() + at, sizeof copy) == 0,
+            "the SSE2 scan that copies finds and copies the same bytes");
+    }
+  for (unsigned last_control : {0x0Cu, 0x0Du}) {
+    std::string sse2 = input, portable = input;
+    sse2_blank_white_space(reinterpret_cast<unsigned char*>(sse2.data()), sse2.size(),
+                           last_control);
+    portable_blank_white_space(reinterpret_cast<unsigned char*>(portable.data()),
+                               portable.size(), last_control);
+    check(sse2 == portable, "the SSE2 and the portable blanking agree");
+  }
+}
+#else
+void compare_scans(const std::string&) {}  // the portable scan is the only one
+#endif
+
 na_input in;
 bcl_output out;
 
@@ -58,6 +94,7 @@ bcl_output out;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string input(reinterpret_cast<const char*>(data), size);
+  compare_scans(input);
   std::FILE* in_file = std::tmpfile();
   char* written = nullptr;
   std::size_t written_size = 0;

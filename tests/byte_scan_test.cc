@@ -1,0 +1,190 @@
+#include "byte_scan.h"
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+// Every scan that this build has is tested, not only the one it uses.
+#if defined(__GNUC__) && (defined(__SSE2__) || defined(__i386__))
+#include "byte_scan-sse2.h"
+#define TORVEX_TEST_SSE2 1
+#endif
+#if defined(__GNUC__) && !defined(__SSE2__) && defined(__i386__) && !defined(TORVEX_DOS)
+#include "byte_scan-x86.h"
+#define TORVEX_TEST_X86 1
+#endif
+
+namespace {
+
+using namespace std::string_literals;
+
+struct scan {
+  const char* name;
+  unsigned span;
+  unsigned (*find)(const void* at, unsigned limit);
+  unsigned (*copy)(void* to, const void* from, unsigned limit);
+};
+
+std::vector<scan> scans() {
+  std::vector<scan> all = {
+      {"portable", portable_scan_span, portable_bytes_before_below, portable_copy_before_below},
+      {"used", scan_span, bytes_before_below, copy_before_below}};
+#ifdef TORVEX_TEST_SSE2
+  all.push_back({"sse2", sse2_scan_span, sse2_bytes_before_below, sse2_copy_before_below});
+#endif
+#ifdef TORVEX_TEST_X86
+  all.push_back({"portable_wide", x86_scan_span, portable_wide_bytes_before_below,
+                 portable_wide_copy_before_below});
+#endif
+  return all;
+}
+
+// The scan on an x86 processor without SSE2 cannot run the SSE2 code.
+bool runs_here(const scan& s) {
+#ifdef TORVEX_TEST_X86
+  if (std::string(s.name) == "sse2")
+    return processor_has_sse2();
+#endif
+  static_cast<void>(s);
+  return true;
+}
+
+const unsigned none = 1000;  // no byte below the limit among the case's bytes
+
+struct scan_case {
+  const char* name;
+  std::string bytes;  // followed by word bytes far past any scan
+  unsigned limit;
+  unsigned first_below;
+};
+
+// `count` word bytes, then `byte`.
+std::string after(unsigned count, char byte) { return std::string(count, 'A') + byte; }
+
+const scan_case scan_cases[] = {
+    {"FirstByte", " ABC", 0x21, 0},
+    {"SpaceInFirstChunk", "ABCDE FGH", 0x21, 5},
+    {"ZeroAt3", after(3, '\0'), 0x21, 3},
+    {"TabAt4", after(4, '\t'), 0x21, 4},
+    {"LineFeedAt7", after(7, '\n'), 0x21, 7},
+    {"SpaceAt8", after(8, ' '), 0x21, 8},
+    {"SpaceAt11", after(11, ' '), 0x21, 11},
+    {"SpaceAt12", after(12, ' '), 0x21, 12},
+    {"SpaceAt15", after(15, ' '), 0x21, 15},
+    {"SpaceAt16", after(16, ' '), 0x21, 16},
+    {"SpaceAt20", after(20, ' '), 0x21, 20},
+    {"SpaceAt23", after(23, ' '), 0x21, 23},
+    {"SpaceAt24", after(24, ' '), 0x21, 24},
+    {"SpaceAt31", after(31, ' '), 0x21, 31},
+    {"SpaceAt32", after(32, ' '), 0x21, 32},
+    {"NoneAtAll", std::string(60, 'W'), 0x21, none},
+    {"TheFirstOfTwo", "AB\tC D", 0x21, 2},
+    {"HighBytesAreNotBelow", "\x80\xFF\xA0\xE9\xC4\x81\xFE\x90 ", 0x21, 8},
+    {"TheLimitItselfIsNotBelow", "!!!!!!!!!! ", 0x21, 10},
+    {"ControlBytesAreBelow", "AB\x1A", 0x21, 2},
+    {"LimitOneFindsOnlyZero", "\x01\x1F \t\x80\xFF\0"s, 1, 6},
+    {"LimitOneAfterAChunk", std::string(13, '\x01') + '\0', 1, 13},
+    {"Limit128FindsSevenBits", "\x80\xFF\x7F", 128, 2},
+    {"Limit128PassesHighBytes", std::string(30, '\x80') + '\x7F', 128, 30},
+};
+
+void PrintTo(const scan& s, std::ostream* os) { *os << s.name; }
+void PrintTo(const scan_case& c, std::ostream* os) { *os << c.name; }
+
+class ScanTest : public testing::TestWithParam<std::tuple<scan, scan_case>> {};
+
+TEST_P(ScanTest, CountsTheBytesBeforeTheFirstBelowTheLimit) {
+  const scan& s = std::get<0>(GetParam());
+  const scan_case& c = std::get<1>(GetParam());
+  if (!runs_here(s))
+    GTEST_SKIP() << "this processor has no SSE2";
+  unsigned expected = c.first_below < s.span ? c.first_below : s.span;
+  // From every alignment, with word bytes around the case's.
+  for (unsigned offset = 0; offset < 16; ++offset) {
+    std::string buffer = std::string(offset, 'A') + c.bytes + std::string(64, 'A');
+    EXPECT_EQ(s.find(buffer.data() + offset, c.limit), expected) << "offset " << offset;
+  }
+}
+
+TEST_P(ScanTest, CopiesExactlyOneSpanAndCountsTheSame) {
+  const scan& s = std::get<0>(GetParam());
+  const scan_case& c = std::get<1>(GetParam());
+  if (!runs_here(s))
+    GTEST_SKIP() << "this processor has no SSE2";
+  unsigned expected = c.first_below < s.span ? c.first_below : s.span;
+  std::string from = c.bytes + std::string(64, 'A');
+  for (unsigned offset = 0; offset < 16; ++offset) {
+    std::string to(offset + s.span + 16, '\xEE');
+    EXPECT_EQ(s.copy(&to[offset], from.data(), c.limit), expected) << "offset " << offset;
+    EXPECT_EQ(to, std::string(offset, '\xEE') + from.substr(0, s.span) + std::string(16, '\xEE'))
+        << "offset " << offset;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scans, ScanTest, testing::Combine(testing::ValuesIn(scans()), testing::ValuesIn(scan_cases)),
+    [](const testing::TestParamInfo<ScanTest::ParamType>& info) {
+      return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    });
+
+struct blanking {
+  const char* name;
+  void (*blank)(unsigned char* bytes, std::size_t count, unsigned last_control);
+};
+
+std::vector<blanking> blankings() {
+  std::vector<blanking> all = {{"portable", portable_blank_white_space},
+                               {"used", blank_white_space}};
+#ifdef TORVEX_TEST_SSE2
+#ifdef TORVEX_TEST_X86
+  if (processor_has_sse2())
+#endif
+    all.push_back({"sse2", sse2_blank_white_space});
+#endif
+  return all;
+}
+
+void PrintTo(const blanking& b, std::ostream* os) { *os << b.name; }
+
+class BlankTest : public testing::TestWithParam<blanking> {};
+
+// Every byte value, in runs of lengths that end anywhere in a vector.
+TEST_P(BlankTest, ZeroesSpaceAndTheControlsFromTabOnOnly) {
+  for (unsigned last_control : {0x0Cu, 0x0Du}) {
+    std::string white = "\t\n\v\f"s + (last_control == 0x0D ? "\r" : "") + " ";
+    for (std::size_t count : {1, 15, 16, 17, 31, 255, 256, 1000}) {
+      std::vector<unsigned char> bytes(count + 1);
+      for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<unsigned char>(i * 7 + count);
+      std::vector<unsigned char> expected = bytes;
+      for (std::size_t i = 0; i < count; ++i)
+        if (white.find(static_cast<char>(expected[i])) != std::string::npos)
+          expected[i] = 0;
+      GetParam().blank(bytes.data(), count, last_control);
+      EXPECT_EQ(bytes, expected) << count << " bytes, last control " << last_control;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Blankings, BlankTest, testing::ValuesIn(blankings()),
+                         [](const testing::TestParamInfo<blanking>& info) {
+                           return std::string(info.param.name);
+                         });
+
+#ifdef TORVEX_TEST_X86
+TEST(ChosenScanTest, IsSse2WhereTheProcessorHasIt) {
+  if (processor_has_sse2()) {
+    EXPECT_EQ(chosen_bytes_before_below, &sse2_bytes_before_below);
+    EXPECT_EQ(chosen_copy_before_below, &sse2_copy_before_below);
+    EXPECT_EQ(chosen_blank_white_space, &sse2_blank_white_space);
+  } else {
+    EXPECT_EQ(chosen_bytes_before_below, &portable_wide_bytes_before_below);
+    EXPECT_EQ(chosen_copy_before_below, &portable_wide_copy_before_below);
+    EXPECT_EQ(chosen_blank_white_space, &portable_blank_white_space);
+  }
+}
+#endif
+
+}  // namespace
