@@ -71,12 +71,10 @@ inline unsigned portable_copy_before_below(void* to, const void* from,
 
 // Arithmetic rather than a table, so that a compiler with vector
 // instructions can take many bytes at once.
-inline void portable_blank_white_space(unsigned char* bytes, std::size_t count,
-                                       unsigned last_control) {
+inline void portable_blank_white_space(unsigned char* bytes, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
     unsigned char byte = bytes[i];
-    bool white = byte == 0x20 ||
-                 static_cast<unsigned char>(byte - 0x09) <= last_control - 0x09;
+    bool white = byte == 0x20 || static_cast<unsigned char>(byte - 0x09) <= 0x0D - 0x09;
     bytes[i] = white ? 0 : byte;
   }
 }

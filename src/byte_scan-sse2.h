@@ -48,11 +48,10 @@ TORVEX_SSE2 inline unsigned sse2_copy_before_below(void* to, const void* from,
   return first_at_most(low, high, limit);
 }
 
-TORVEX_SSE2 inline void sse2_blank_white_space(unsigned char* bytes, std::size_t count,
-                                               unsigned last_control) {
+TORVEX_SSE2 inline void sse2_blank_white_space(unsigned char* bytes, std::size_t count) {
   const __m128i space = _mm_set1_epi8(0x20);
   const __m128i tab = _mm_set1_epi8(0x09);
-  const __m128i controls = _mm_set1_epi8(static_cast<char>(last_control - 0x09));
+  const __m128i controls = _mm_set1_epi8(0x0D - 0x09);
   std::size_t done = 0;
   for (; done + 16 <= count; done += 16) {
     __m128i chunk = load_16(bytes + done);
@@ -61,7 +60,7 @@ TORVEX_SSE2 inline void sse2_blank_white_space(unsigned char* bytes, std::size_t
                                  _mm_cmpeq_epi8(_mm_min_epu8(from_tab, controls), from_tab));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + done), _mm_andnot_si128(white, chunk));
   }
-  portable_blank_white_space(bytes + done, count - done, last_control);
+  portable_blank_white_space(bytes + done, count - done);
 }
 
 #endif

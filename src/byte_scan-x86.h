@@ -26,7 +26,6 @@ extern unsigned (*const chosen_bytes_before_below)(const void* at,
 extern unsigned (*const chosen_copy_before_below)(void* to, const void* from,
                                                   unsigned limit);
 extern void (*const chosen_blank_white_space)(unsigned char* bytes,
-                                              std::size_t count,
-                                              unsigned last_control);
+                                              std::size_t count);
 
 #endif

@@ -23,10 +23,9 @@
 //     copies the scan_span bytes at `from` to `to` and returns
 //     bytes_before_below(from, limit);
 //
-//   void blank_white_space(unsigned char* bytes, std::size_t count,
-//                          unsigned last_control);
-//     turns each of the `count` bytes that is a space or lies from 0x09 to
-//     `last_control` (0x0C or 0x0D) into a zero byte.
+//   void blank_white_space(unsigned char* bytes, std::size_t count);
+//     turns each of the `count` bytes that is white space (a space, or
+//     from 0x09 to 0x0D) into a zero byte.
 //
 // The DOS rules go with the DOS program's own variant, which has only
 // copy_tag, so that a host build with them copies as the DOS program does.
@@ -72,9 +71,8 @@ inline unsigned copy_before_below(void* to, const void* from, unsigned limit) {
   return TORVEX_COPY(to, from, limit);
 }
 
-inline void blank_white_space(unsigned char* bytes, std::size_t count,
-                              unsigned last_control) {
-  TORVEX_BLANK(bytes, count, last_control);
+inline void blank_white_space(unsigned char* bytes, std::size_t count) {
+  TORVEX_BLANK(bytes, count);
 }
 
 #undef TORVEX_SCAN

@@ -9,7 +9,7 @@ namespace {
 // White space becomes zero bytes, which are white space too: the copy of a
 // word then carries its own terminating zero.
 void prepare_block(unsigned char* bytes, std::size_t count) {
-  blank_white_space(bytes, count, 0x0D);
+  blank_white_space(bytes, count);
 }
 
 // Returns the first byte from `at` on that is not a word byte.  Every byte

@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct blanking {
   const char* name;
-  void (*blank)(unsigned char* bytes, std::size_t count, unsigned last_control);
+  void (*blank)(unsigned char* bytes, std::size_t count);
 };
 
 std::vector<blanking> blankings() {
@@ -152,19 +152,17 @@ class BlankTest : public testing::TestWithParam<blanking> {};
 
 // Every byte value, in runs of lengths that end anywhere in a vector.
 TEST_P(BlankTest, ZeroesSpaceAndTheControlsFromTabOnOnly) {
-  for (unsigned last_control : {0x0Cu, 0x0Du}) {
-    std::string white = "\t\n\v\f"s + (last_control == 0x0D ? "\r" : "") + " ";
-    for (std::size_t count : {1, 15, 16, 17, 31, 255, 256, 1000}) {
-      std::vector<unsigned char> bytes(count + 1);
-      for (std::size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = static_cast<unsigned char>(i * 7 + count);
-      std::vector<unsigned char> expected = bytes;
-      for (std::size_t i = 0; i < count; ++i)
-        if (white.find(static_cast<char>(expected[i])) != std::string::npos)
-          expected[i] = 0;
-      GetParam().blank(bytes.data(), count, last_control);
-      EXPECT_EQ(bytes, expected) << count << " bytes, last control " << last_control;
-    }
+  const std::string white = "\t\n\v\f\r ";
+  for (std::size_t count : {1, 15, 16, 17, 31, 255, 256, 1000}) {
+    std::vector<unsigned char> bytes(count + 1);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+      bytes[i] = static_cast<unsigned char>(i * 7 + count);
+    std::vector<unsigned char> expected = bytes;
+    for (std::size_t i = 0; i < count; ++i)
+      if (white.find(static_cast<char>(expected[i])) != std::string::npos)
+        expected[i] = 0;
+    GetParam().blank(bytes.data(), count);
+    EXPECT_EQ(bytes, expected) << count << " bytes";
   }
 }
 

@@ -74,14 +74,11 @@ void compare_scans(const std::string& input) {
                 std::memcmp(copy, bytes.data() + at, sizeof copy) == 0,
             "the SSE2 scan that copies finds and copies the same bytes");
     }
-  for (unsigned last_control : {0x0Cu, 0x0Du}) {
-    std::string sse2 = input, portable = input;
-    sse2_blank_white_space(reinterpret_cast<unsigned char*>(sse2.data()), sse2.size(),
-                           last_control);
-    portable_blank_white_space(reinterpret_cast<unsigned char*>(portable.data()),
-                               portable.size(), last_control);
-    check(sse2 == portable, "the SSE2 and the portable blanking agree");
-  }
+  std::string sse2 = input, portable = input;
+  sse2_blank_white_space(reinterpret_cast<unsigned char*>(sse2.data()), sse2.size());
+  portable_blank_white_space(reinterpret_cast<unsigned char*>(portable.data()),
+                             portable.size());
+  check(sse2 == portable, "the SSE2 and the portable blanking agree");
 }
 #else
 void compare_scans(const std::string&) {}  // the portable scan is the only one
