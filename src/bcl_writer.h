@@ -44,7 +44,7 @@ void write_bcl_entry(bcl_output& out, const char* tag);
 // Called once a tag: Open Watcom's callers take every register it uses as
 // lost, which spares it the saving and restoring of them on each call.
 #ifdef __WATCOMC__
-#pragma aux write_bcl_entry modify [ax bx cx dx si di es]
+#pragma aux write_bcl_entry parm [bx] [si] modify [ax bx cx dx si di es]
 #endif
 
 #endif

@@ -1,0 +1,17 @@
+#ifndef TORVEX_BCL_ENTRY_DOS_H
+#define TORVEX_BCL_ENTRY_DOS_H
+
+// lay_entry for a 16-bit processor: the tag's length found by one string
+// scan, the tag moved with its zero byte a word a step, and the fixed
+// bytes stored a word at a time (entry_length's high byte is always 0).
+unsigned lay_entry(unsigned char* entry, const char* tag);
+#pragma aux lay_entry = \
+  "push ds" "pop es" "mov dx,di" \
+  "mov di,si" "mov cx,0ffffh" "xor ax,ax" "repne scasb" "not cx" \
+  "mov di,dx" "mov ax,cx" "add ax,12" "stosw" \
+  "mov ax,8" "stosw" "xor ax,ax" "stosw" "stosw" "stosw" \
+  "shr cx,1" "rep movsw" "adc cx,cx" "rep movsb" "stosw" \
+  "mov ax,di" "sub ax,dx" \
+  parm [di] [si] value [ax] modify exact [ax cx dx si di es]
+
+#endif
