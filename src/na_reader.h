@@ -17,8 +17,8 @@ enum na_error {
 /// indicator: set by the first attempt to read past the last byte, by a
 /// 0x1A byte, or by a read error, and never cleared.
 struct na_input {
+  const unsigned char* next;  // first, where the DOS reader's hot path finds it
   std::FILE* file;
-  const unsigned char* next;
   const unsigned char* end;
   bool at_end;
   na_error error;
