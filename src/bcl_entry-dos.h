@@ -6,12 +6,12 @@
 // bytes stored a word at a time (entry_length's high byte is always 0).
 unsigned lay_entry(unsigned char* entry, const char* tag);
 #pragma aux lay_entry = \
-  "push ds" "pop es" "mov dx,di" \
+  "push ds" "pop es" \
   "mov di,si" "mov cx,0ffffh" "xor al,al" "repne scasb" "not cx" \
   "mov di,dx" "mov ax,cx" "add ax,12" "mov [di],ax" \
   "mov word ptr 2[di],8" "mov word ptr 4[di],0" "mov word ptr 6[di],0" \
   "mov word ptr 8[di],0" "add di,10" \
   "shr cx,1" "rep movsw" "adc cx,cx" "rep movsb" "mov [di],cx" \
-  parm [di] [si] value [ax] modify exact [ax cx dx si di es]
+  parm [dx] [si] value [ax] modify exact [ax cx dx si di es]
 
 #endif
