@@ -5,11 +5,12 @@
 //
 //   unsigned lay_entry(unsigned char* entry, const char* tag);
 //     lays the entry for the zero-terminated tag in its tag buffer at
-//     `entry`, which has room for 10 bytes and the whole tag buffer, and
-//     returns the entry's size; what lies past the entry is left undefined.
+//     `entry`, which has room for the longest entry, and returns the
+//     entry's size; what lies past the entry is left undefined.
 //
 // The DOS compiler is given it in the processor's string instructions;
-// elsewhere the compiler makes it of plain stores and the tag's copy.
+// other compilers, the host's DOS-rules build among them, make it of plain
+// stores and the tag's copy.
 #ifdef __WATCOMC__
 #include "bcl_entry-dos.h"
 #else

@@ -54,8 +54,10 @@ bool read_any_word(na_input& in, char* tag) {
 // word byte, into `tag` and moves `next` to that word byte; returns false,
 // with nothing changed, if the word at `next` is not the usual one.
 #ifdef __WATCOMC__
-// Eight compares a round, and the word moved a word a step.
-bool take_usual_word(na_input& in, char* tag);
+// In the processor's own terms, for the DOS compiler: eight compares a
+// round, and the word moved a word a step.  The C++ below is the same
+// function for the host's DOS-rules build and its tests.
+bool take_usual_word(const unsigned char*& next, char* tag);
 #pragma aux take_usual_word = \
   "    mov si,[bx]" \
   "    cmp byte ptr [si],20h" "jbe e0" \
@@ -80,8 +82,7 @@ bool take_usual_word(na_input& in, char* tag);
   "done:" \
   parm [bx] [di] value [cl] modify exact [cx si di es]
 #else
-inline bool take_usual_word(na_input& in, char* tag) {
-  const unsigned char* next = in.next;
+inline bool take_usual_word(const unsigned char*& next, char* tag) {
   const unsigned char* stop = first_low_byte(next);
   unsigned length = static_cast<unsigned>(stop - next);
   if (stop[0] != '\r' || stop[1] != '\n' || stop[2] <= last_separator ||
@@ -89,7 +90,7 @@ inline bool take_usual_word(na_input& in, char* tag) {
     return false;
   std::memcpy(tag, next, length);
   tag[length] = '\0';
-  in.next = stop + 2;
+  next = stop + 2;
   return true;
 }
 #endif
@@ -99,5 +100,5 @@ inline bool take_usual_word(na_input& in, char* tag) {
 // The usual word has a line of its own, ended by CR LF, with the next word
 // right after it; the rest goes the longer way.
 bool read_na_tag(na_input& in, char* tag) {
-  return take_usual_word(in, tag) || read_any_word(in, tag);
+  return take_usual_word(in.next, tag) || read_any_word(in, tag);
 }
