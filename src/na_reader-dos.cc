@@ -55,8 +55,9 @@ bool read_any_word(na_input& in, char* tag) {
 // with nothing changed, if the word at `next` is not the usual one.
 #ifdef __WATCOMC__
 // In the processor's own terms, for the DOS compiler: eight compares a
-// round, and the word moved a word a step.  The C++ below is the same
-// function for the host's DOS-rules build and its tests.
+// round, and the word moved a word a step (20h is last_separator, 33h the
+// longest tag).  The C++ below is the same function for the host's
+// DOS-rules build and its tests.
 bool take_usual_word(const unsigned char*& next, char* tag);
 #pragma aux take_usual_word = \
   "    mov si,[bx]" \
