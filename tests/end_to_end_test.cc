@@ -440,15 +440,18 @@ TEST_F(EndToEnd, AnAddressOfWrongLengthIsRefusedAndEmptiesTheOutput) {
 }
 
 TEST_F(EndToEnd, AWordTooLongEndsTheRunAfterTheWordsBeforeIt) {
-  std::string long_word = std::string(51, 'L') + "MORE";
-  write_file(input, "FIRST\r\n" + long_word + "\r\nLAST\r\n");
-  before = take_snapshot(input);
-  outcome result = run({input, output, address});
-  expect_failure(result, 20,
-                 "Tag too long: " + std::string(51, 'L') + "...\n");
-  std::string bcl = read_file(output);
-  ASSERT_EQ(bcl.size(), 350u + 18u);
-  EXPECT_EQ(bcl.substr(350), entries({"FIRST"}));
+  // One byte too long, on a line of its own, and more.
+  for (const std::string& long_word :
+       {std::string(52, 'L'), std::string(51, 'L') + "MORE"}) {
+    write_file(input, "FIRST\r\n" + long_word + "\r\nLAST\r\n");
+    before = take_snapshot(input);
+    outcome result = run({input, output, address});
+    expect_failure(result, 20,
+                   "Tag too long: " + std::string(51, 'L') + "...\n");
+    std::string bcl = read_file(output);
+    ASSERT_EQ(bcl.size(), 350u + 18u);
+    EXPECT_EQ(bcl.substr(350), entries({"FIRST"}));
+  }
 }
 
 // The list "AREA0\r\nAREA1\r\n..." of `count` tags, and its tags.
