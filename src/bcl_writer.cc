@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "byte_scan.h"
+#include "bcl_entry.h"
 #include "tag_buffer.h"
 
 namespace {
@@ -88,28 +88,10 @@ void write_bcl_header(bcl_output& out, const char* address,
 }
 
 // The hot path: the whole entry is laid into the buffer at once, and may
-// run past the block into the room kept after it; what the tag's copy puts
-// past the entry, the next one overwrites.  Byte by byte, the stores give a
-// 16-bit compiler plain moves and leave a wider one to merge them.
+// run past the block into the room kept after it; what it puts past the
+// entry, the next one overwrites.
 void write_bcl_entry(bcl_output& out, const char* tag) {
   if (out.used >= io_block_size)
     write_full_block(out);
-  unsigned char* entry = out.block + out.used;
-  entry[1] = 0;
-  entry[2] = 0x08;  // entry_flags
-  entry[3] = 0;
-  entry[4] = 0;
-  entry[5] = 0;
-  entry[6] = 0;
-  entry[7] = 0;
-  entry[8] = 0;
-  entry[9] = 0;
-  unsigned length = copy_tag(entry + 10, tag);
-  unsigned char* end = entry + 10 + length;
-  end[0] = 0;
-  end[1] = 0;
-  end[2] = 0;
-  unsigned size = length + 13;
-  entry[0] = static_cast<unsigned char>(size);  // entry_length, low byte
-  out.used += size;
+  out.used += lay_entry(out.block + out.used, tag);
 }

@@ -42,9 +42,10 @@ void write_bcl_header(bcl_output& out, const char* address,
 void write_bcl_entry(bcl_output& out, const char* tag);
 
 // Called once a tag: Open Watcom's callers take every register it uses as
-// lost, which spares it the saving and restoring of them on each call.
+// lost, which spares it the saving and restoring of them on each call; the
+// tag comes in the register its string copy reads from.
 #ifdef __WATCOMC__
-#pragma aux write_bcl_entry modify [ax bx cx dx si di es]
+#pragma aux write_bcl_entry parm [bx] [si] modify [ax bx cx dx si di es]
 #endif
 
 #endif

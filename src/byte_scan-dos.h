@@ -3,9 +3,10 @@
 
 #include <cstring>
 
-// A 16-bit processor finds a zero byte and moves a tag fastest with its
-// string instructions, a byte or a word a step, which the compiler makes
-// of these library calls.
+// The tag found and moved as the DOS program does it, by a scan for its
+// zero byte and one copy, in a host build with the DOS rules; the DOS
+// compiler is given the whole entry in the processor's own instructions
+// (bcl_entry-dos.h).
 inline unsigned copy_tag(unsigned char* to, const char* tag) {
   unsigned length = static_cast<unsigned>(std::strlen(tag));
   std::memcpy(to, tag, length);

@@ -50,20 +50,56 @@ bool read_any_word(na_input& in, char* tag) {
   return in.error == na_no_error;
 }
 
+// Takes the usual word, of 1 to 51 bytes from `next` up to CR LF and a
+// word byte, into `tag` and moves `next` to that word byte; returns false,
+// with nothing changed, if the word at `next` is not the usual one.
+#ifdef __WATCOMC__
+// In the processor's own terms, for the DOS compiler: eight compares a
+// round, and the word moved a word a step (20h is last_separator, 33h the
+// longest tag).  The C++ below is the same function for the host's
+// DOS-rules build and its tests.
+bool take_usual_word(const unsigned char*& next, char* tag);
+#pragma aux take_usual_word = \
+  "    mov si,[bx]" \
+  "    cmp byte ptr [si],20h" "jbe e0" \
+  "up: cmp byte ptr 1[si],20h" "jbe e1" \
+  "    cmp byte ptr 2[si],20h" "jbe e2" \
+  "    cmp byte ptr 3[si],20h" "jbe e3" \
+  "    cmp byte ptr 4[si],20h" "jbe e4" \
+  "    cmp byte ptr 5[si],20h" "jbe e5" \
+  "    cmp byte ptr 6[si],20h" "jbe e6" \
+  "    cmp byte ptr 7[si],20h" "jbe e7" \
+  "    add si,8" "cmp byte ptr [si],20h" "ja up" "jmp e0" \
+  "e7: add si,7" "jmp e0" "e6: add si,6" "jmp e0" "e5: add si,5" "jmp e0" \
+  "e4: add si,4" "jmp e0" "e3: add si,3" "jmp e0" "e2: inc si" \
+  "e1: inc si" \
+  "e0: cmp word ptr [si],0a0dh" "jne no" \
+  "    cmp byte ptr 2[si],20h" "jbe no" \
+  "    mov cx,si" "sub cx,[bx]" "jcxz no" "cmp cx,33h" "ja no" \
+  "    mov si,[bx]" "push ds" "pop es" \
+  "    shr cx,1" "rep movsw" "adc cx,cx" "rep movsb" "mov [di],cl" \
+  "    inc si" "inc si" "mov [bx],si" "inc cx" "jmp done" \
+  "no: xor cx,cx" \
+  "done:" \
+  parm [bx] [di] value [cl] modify exact [cx si di es]
+#else
+inline bool take_usual_word(const unsigned char*& next, char* tag) {
+  const unsigned char* stop = first_low_byte(next);
+  unsigned length = static_cast<unsigned>(stop - next);
+  if (stop[0] != '\r' || stop[1] != '\n' || stop[2] <= last_separator ||
+      length - 1 >= tag_buffer_size - 1)
+    return false;
+  std::memcpy(tag, next, length);
+  tag[length] = '\0';
+  next = stop + 2;
+  return true;
+}
+#endif
+
 }  // namespace
 
 // The usual word has a line of its own, ended by CR LF, with the next word
 // right after it; the rest goes the longer way.
 bool read_na_tag(na_input& in, char* tag) {
-  const unsigned char* at = in.next;
-  const unsigned char* stop = first_low_byte(at);
-  unsigned length = static_cast<unsigned>(stop - at);
-  if (stop[0] == '\r' && stop[1] == '\n' && stop[2] > last_separator &&
-      length - 1 < tag_buffer_size - 1) {
-    std::memcpy(tag, at, length);
-    tag[length] = '\0';
-    in.next = stop + 2;
-    return true;
-  }
-  return read_any_word(in, tag);
+  return take_usual_word(in.next, tag) || read_any_word(in, tag);
 }

@@ -17,8 +17,10 @@ enum na_error {
 /// indicator: set by the first attempt to read past the last byte, by a
 /// 0x1A byte, or by a read error, and never cleared.
 struct na_input {
-  std::FILE* file;
+  // First: the DOS reader's hot path takes its address, which is then the
+  // record's own, and the DOS compiler keeps the record in a register.
   const unsigned char* next;
+  std::FILE* file;
   const unsigned char* end;
   bool at_end;
   na_error error;

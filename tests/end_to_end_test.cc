@@ -440,15 +440,18 @@ TEST_F(EndToEnd, AnAddressOfWrongLengthIsRefusedAndEmptiesTheOutput) {
 }
 
 TEST_F(EndToEnd, AWordTooLongEndsTheRunAfterTheWordsBeforeIt) {
-  std::string long_word = std::string(51, 'L') + "MORE";
-  write_file(input, "FIRST\r\n" + long_word + "\r\nLAST\r\n");
-  before = take_snapshot(input);
-  outcome result = run({input, output, address});
-  expect_failure(result, 20,
-                 "Tag too long: " + std::string(51, 'L') + "...\n");
-  std::string bcl = read_file(output);
-  ASSERT_EQ(bcl.size(), 350u + 18u);
-  EXPECT_EQ(bcl.substr(350), entries({"FIRST"}));
+  // One byte too long, on a line of its own, and more.
+  for (const std::string& long_word :
+       {std::string(52, 'L'), std::string(51, 'L') + "MORE"}) {
+    write_file(input, "FIRST\r\n" + long_word + "\r\nLAST\r\n");
+    before = take_snapshot(input);
+    outcome result = run({input, output, address});
+    expect_failure(result, 20,
+                   "Tag too long: " + std::string(51, 'L') + "...\n");
+    std::string bcl = read_file(output);
+    ASSERT_EQ(bcl.size(), 350u + 18u);
+    EXPECT_EQ(bcl.substr(350), entries({"FIRST"}));
+  }
 }
 
 // The list "AREA0\r\nAREA1\r\n..." of `count` tags, and its tags.
@@ -740,6 +743,17 @@ conversion_case many_blocks() {
   return {"ManyBlocks", list.first, list.second};
 }
 
+// A tag of every length a line can hold, ended by CR LF, so that each way
+// the DOS program finds the end of a word is taken.
+conversion_case every_length() {
+  conversion_case c{"EveryLength", "", {}};
+  for (int length = 1; length <= 51; ++length) {
+    c.tags.push_back(std::string(length, static_cast<char>('A' + length % 26)));
+    c.input += c.tags.back() + "\r\n";
+  }
+  return c;
+}
+
 conversion_case shipped_sample() {
   return {"ShippedSample",
           read_file(TORVEX_SOURCE_DIR "/examples/sample.na"),
@@ -762,7 +776,7 @@ INSTANTIATE_TEST_SUITE_P(
         conversion_case{"CtrlZFirst", "\x1A" "ECHO\r\n", {}},
         conversion_case{"TextAfterCtrlZ", "ECHO1\r\n\x1A" "ECHO2\r\n", {"ECHO1"}},
         conversion_case{"NulSeparates", "AB\0CD\r\n"s, {"AB", "CD"}},
-        high_bytes(), many_blocks(), shipped_sample(),
+        high_bytes(), many_blocks(), every_length(), shipped_sample(),
         conversion_case{"ShortestAddress", "ECHO\n", {"ECHO"}, {}, "1:2/3"},
         conversion_case{"LongestAddress", "ECHO\n", {"ECHO"}, {}, std::string(51, '7')},
         conversion_case{"PercentAddress", "ECHO\n", {"ECHO"}, {}, "2:50%s/%d"}),

@@ -1,0 +1,41 @@
+#ifndef TORVEX_BCL_ENTRY_H
+#define TORVEX_BCL_ENTRY_H
+
+// The writer's hot path, one entry of the BCL file:
+//
+//   unsigned lay_entry(unsigned char* entry, const char* tag);
+//     lays the entry for the zero-terminated tag in its tag buffer at
+//     `entry`, which has room for the longest entry, and returns the
+//     entry's size; what lies past the entry is left undefined.
+//
+// The DOS compiler is given it in the processor's string instructions;
+// other compilers, the host's DOS-rules build among them, make it of plain
+// stores and the tag's copy.
+#ifdef __WATCOMC__
+#include "bcl_entry-dos.h"
+#else
+#include "byte_scan.h"
+
+// Byte by byte, the stores leave the compiler to merge them.
+inline unsigned lay_entry(unsigned char* entry, const char* tag) {
+  entry[1] = 0;
+  entry[2] = 0x08;  // entry_flags
+  entry[3] = 0;
+  entry[4] = 0;
+  entry[5] = 0;
+  entry[6] = 0;
+  entry[7] = 0;
+  entry[8] = 0;
+  entry[9] = 0;
+  unsigned length = copy_tag(entry + 10, tag);
+  unsigned char* end = entry + 10 + length;
+  end[0] = 0;
+  end[1] = 0;
+  end[2] = 0;
+  unsigned size = length + 13;
+  entry[0] = static_cast<unsigned char>(size);  // entry_length, low byte
+  return size;
+}
+#endif
+
+#endif
