@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <cstdlib>
 #include <ctime>
@@ -668,6 +669,15 @@ void PrintTo(const conversion_case& c, std::ostream* os) { *os << c.name; }
 // time from there: on a busy host its clock may run a few seconds behind.
 long long clock_slack() { return the.dos_drive ? 3 : 0; }
 
+// The time after a run.  The library's time(), which a program may read,
+// is a coarse clock that can lag the precise one by a tick; read after the
+// run, the precise one is never behind what the program read.
+long long precise_now() {
+  return std::chrono::duration_cast<std::chrono::seconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
 // Returns the header's creation time, and zeroes it in `bcl`.
 long long take_created(std::string& bcl) {
   unsigned long created = 0;
@@ -687,7 +697,7 @@ TEST_F(EndToEnd, TheCreationTimeIsUtcWhateverTheZone) {
     SCOPED_TRACE(zone.back());
     long long start = std::time(nullptr);
     outcome result = run({input, output, address}, zone);
-    long long finish = std::time(nullptr);
+    long long finish = precise_now();
     EXPECT_EQ(result.status, success_status());
     std::string bcl = read_file(output);
     ASSERT_GE(bcl.size(), 350u);
@@ -709,7 +719,7 @@ TEST_P(Conversion, WritesTheHeaderAndOneEntryPerWord) {
   before = take_snapshot(input);
   long long start = std::time(nullptr);
   outcome result = run({input, output, c.address});
-  long long finish = std::time(nullptr);
+  long long finish = precise_now();
 
   EXPECT_EQ(result.status, success_status());
   EXPECT_EQ(result.console, banner + well_done);
