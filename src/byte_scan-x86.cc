@@ -32,9 +32,13 @@ unsigned portable_wide_copy_before_below(void* to, const void* from,
   return portable_wide_bytes_before_below(from, limit);
 }
 
+namespace {
+const bool has_sse2 = processor_has_sse2();
+}
+
 unsigned (*const chosen_bytes_before_below)(const void*, unsigned) =
-    processor_has_sse2() ? sse2_bytes_before_below : portable_wide_bytes_before_below;
+    has_sse2 ? sse2_bytes_before_below : portable_wide_bytes_before_below;
 unsigned (*const chosen_copy_before_below)(void*, const void*, unsigned) =
-    processor_has_sse2() ? sse2_copy_before_below : portable_wide_copy_before_below;
+    has_sse2 ? sse2_copy_before_below : portable_wide_copy_before_below;
 void (*const chosen_blank_white_space)(unsigned char*, std::size_t) =
-    processor_has_sse2() ? sse2_blank_white_space : portable_blank_white_space;
+    has_sse2 ? sse2_blank_white_space : portable_blank_white_space;
