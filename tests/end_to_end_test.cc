@@ -3,15 +3,19 @@
 //
 //   end_to_end_tests --program=PATH [--prefix="wine"] [--rules=host|dos]
 //                    [--console-crlf] [--windows-paths] [--dos-drive]
-//                    [--any-script-names] [--ansi=CHARSET --oem=CHARSET]
-//                    [--tmux=PATH] [--large-files]
+//                    [--read-only-attribute] [--free-room-env=NAME]
+//                    [--batch-files] [--any-script-names]
+//                    [--ansi=CHARSET --oem=CHARSET] [--tmux=PATH]
+//                    [--large-files]
 //
-// Against the DOS program in DOSBox (--dos-drive), the cases that cannot
-// exist on DOS are skipped, each saying why; the README's DOS section lists
-// them.
+// Against the DOS program in DOSBox or on FreeDOS (--dos-drive), the cases
+// that cannot exist there are skipped, each saying why; the README's DOS
+// section lists them.  Every program run has its files' size capped, so that
+// one that writes without end fails its case and fills no disk.
 
 #include <fcntl.h>
 #include <iconv.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -47,6 +51,13 @@ struct settings {
   // The prefix maps the test's folder to drive D:, the current drive, and
   // files are named as DOS names them, in upper case.
   bool dos_drive = false;
+  // The prefix gives a file that its owner may not write DOS's read-only
+  // attribute.
+  bool read_only_attribute = false;
+  // The environment variable by which the prefix leaves only as many bytes
+  // free on drive D: as it says; without it, a small drive is a tmpfs.
+  std::string free_room_env;
+  bool batch_files = false;  // the prefix runs a .BAT file with DOS's shell
   bool any_script_names = false;  // names and arguments in any script work
   // The Windows code pages, as iconv names them: the address goes into the
   // header in the ANSI one, and an argument shown in a message that goes to
@@ -77,7 +88,12 @@ std::string without_crs_before_lfs(const std::string& text) {
   return plain;
 }
 
+// The size of file that a command run may write at most: more than any
+// case writes, the FreeDOS prefix's disk images among them.
+const rlim_t file_size_cap = rlim_t{64} << 20;
+
 // Runs `words` as a command; returns its standard output and exit status.
+// Past the cap a write fails, and the signal it raises ends the command.
 outcome run_command(std::vector<std::string> words) {
   std::vector<char*> argv;
   for (std::string& word : words)
@@ -94,6 +110,9 @@ outcome run_command(std::vector<std::string> words) {
     dup2(pipe_ends[1], 1);
     close(pipe_ends[0]);
     close(pipe_ends[1]);
+    struct rlimit cap = {file_size_cap, file_size_cap};
+    if (setrlimit(RLIMIT_FSIZE, &cap) != 0)
+      _exit(126);
     execvp(argv[0], argv.data());
     _exit(127);
   }
@@ -162,8 +181,9 @@ std::string readable_by_others(const std::string& file, const fs::path& folder) 
 }
 
 // Runs the program with `args` as the unprivileged user 65534 when the tests
-// run as root.  The program and the prefix's scripts are copied into `dir`
-// where that user cannot reach them, as in a checkout in root's home.
+// run as root.  The program and the prefix's scripts, with the files they
+// source (*.bash beside them), are copied into `dir` where that user cannot
+// reach them, as in a checkout in root's home.
 outcome run_unprivileged(const std::vector<std::string>& args,
                          const fs::path& dir) {
   if (geteuid() != 0)
@@ -172,9 +192,18 @@ outcome run_unprivileged(const std::vector<std::string>& args,
                                     "--regid=65534", "--clear-groups"};
   fs::path copies = dir / "unprivileged";
   fs::create_directory(copies);
-  for (const std::string& word : the.prefix)
-    words.push_back(fs::is_regular_file(word) ? readable_by_others(word, copies)
-                                              : word);
+  for (const std::string& word : the.prefix) {
+    if (!fs::is_regular_file(word)) {
+      words.push_back(word);
+      continue;
+    }
+    words.push_back(readable_by_others(word, copies));
+    if (words.back() != word)
+      for (const fs::directory_entry& beside :
+           fs::directory_iterator(fs::path(word).parent_path()))
+        if (beside.path().extension() == ".bash")
+          readable_by_others(beside.path(), copies);
+  }
   words.push_back(readable_by_others(the.program, copies));
   words.insert(words.end(), args.begin(), args.end());
   return run_command(words);
@@ -379,7 +408,9 @@ TEST_F(EndToEnd, AMissingInputCreatesNoOutput) {
 TEST_F(EndToEnd, AReadOnlyInputCannotBeOpenedForUpdate) {
   fs::permissions(input, fs::perms::owner_read | fs::perms::group_read |
                              fs::perms::others_read);
-  outcome result = run_unprivileged({input, output, address}, dir);
+  std::vector<std::string> args = {input, output, address};
+  outcome result = the.read_only_attribute ? run(args)
+                                           : run_unprivileged(args, dir);
   expect_failure(result, 17,
                  "Can't open files '" + shown(input) + "' for reading.\n");
   EXPECT_FALSE(fs::exists(output));
@@ -477,8 +508,27 @@ TEST_F(EndToEnd, AFullDiskIsAFailure) {
   }
 }
 
-// Writes to a drive of 64 KiB, a tmpfs mounted in a mount namespace of the
-// run's own; filled up before the run, or with all its room free.
+// The words to run a command under so that folder `small` is on a drive
+// with `free` bytes of room (0 or 64 KiB): with --free-room-env, the one the
+// prefix makes; otherwise a tmpfs of 64 KiB mounted in a mount namespace of
+// the run's own, filled up or not.
+std::vector<std::string> on_small_drive(const fs::path& small, int free) {
+  if (!the.free_room_env.empty())
+    return {"env", the.free_room_env + "=" + std::to_string(free)};
+  std::vector<std::string> words = {
+      "unshare", "--mount", "--propagation=private", "sh", "-c",
+      "mount -t tmpfs -o size=64k tmpfs \"$0\" || exit 125\n"
+      "[ \"$1\" = 0 ] && cat /dev/zero >\"$0/FILLER\" 2>/dev/null\n"
+      "shift; exec \"$@\"",
+      small, std::to_string(free)};
+  if (geteuid() != 0)
+    words.insert(words.begin() + 1, "--map-root-user");
+  return words;
+}
+
+// Writes to a drive filled up before the run, which only the flush as the
+// output is closed finds full, or to one with 64 KiB free, which fills in
+// mid-run.
 TEST_F(EndToEnd, AFullDriveIsAFailure) {
   if (the.windows_paths)
     GTEST_SKIP() << "Wine opens files in its server, outside the test's "
@@ -486,28 +536,67 @@ TEST_F(EndToEnd, AFullDriveIsAFailure) {
   fs::path small = dir / name("small");
   fs::create_directory(small);
   fs::path out = small / name("out.bcl");
-  std::vector<std::string> on_small_drive = {
-      "unshare", "--mount", "--propagation=private", "sh", "-c",
-      "mount -t tmpfs -o size=64k tmpfs \"$0\" || exit 125\n"
-      "[ \"$1\" = filled ] && cat /dev/zero >\"$0/FILLER\" 2>/dev/null\n"
-      "shift; exec \"$@\"",
-      small};
-  if (geteuid() != 0)
-    on_small_drive.insert(on_small_drive.begin() + 1, "--map-root-user");
   struct drive_case {
-    const char* drive;
+    int free;
     int tags;
   };
-  for (drive_case c : {drive_case{"filled", 3}, drive_case{"empty", 5000}}) {
-    if (the.dos_drive && c.drive == "filled"s)
+  for (drive_case c : {drive_case{0, 3}, drive_case{65536, 5000}}) {
+    if (the.dos_drive && the.free_room_env.empty() && c.free == 0)
       continue;  // DOSBox drops the error of its last flush: see the README
     write_file(input, numbered_list(c.tags).first);
     before = take_snapshot(input);
-    std::vector<std::string> before_program = on_small_drive;
-    before_program.push_back(c.drive);
-    outcome result = run({input, out, address}, before_program);
-    SCOPED_TRACE(c.drive);
+    outcome result = run({input, out, address}, on_small_drive(small, c.free));
+    SCOPED_TRACE(std::to_string(c.free) + " bytes free");
     expect_failure(result, 21, "Can't write file '" + shown(out) + "'.\n");
+  }
+}
+
+// The nightly batch file of the README and of the DOS program's text, run
+// by DOS's own shell: its test for ERRORLEVEL 16 holds after every failure
+// and after no success.
+TEST_F(EndToEnd, ABatchFileTellsEveryFailureFromSuccess) {
+  if (!the.batch_files)
+    GTEST_SKIP() << "--batch-files not given";
+  const std::string test = "IF ERRORLEVEL 16 GOTO FAILED";
+  for (const char* text : {"/README.md", "/doc/torvex-dos.txt"})
+    EXPECT_NE(read_file(TORVEX_SOURCE_DIR + std::string(text))
+                  .find("\n    " + test + "\n"),
+              std::string::npos)
+        << text << " shows another test";
+  fs::copy_file(the.program, dir / "TORVEX.EXE");
+  fs::path batch = dir / "NIGHTLY.BAT";
+  write_file(batch, "@ECHO OFF\r\nTORVEX.EXE %1 %2 %3\r\n" + test +
+                        "\r\nECHO Converted.\r\nGOTO END\r\n"
+                        ":FAILED\r\nECHO Failed.\r\n:END\r\n");
+  fs::path long_word = dir / "LONG.NA";
+  write_file(long_word, std::string(52, 'L') + "\r\n");
+  fs::path small = dir / "SMALL";
+  fs::create_directory(small);
+  struct batch_case {
+    std::vector<std::string> args;
+    int status;
+    std::vector<std::string> before = {};
+  };
+  const batch_case cases[] = {
+      {{input, output, address}, success_status()},
+      {{input, output}, 16},
+      {{dir / "MISSING.NA", output, address}, 17},
+      {{input, dir / "NO_SUCH" / "OUT.BCL", address}, 18},
+      {{input, output, "2:50"}, 19},
+      {{long_word, output, address}, 20},
+      {{input, small / "OUT.BCL", address}, 21, on_small_drive(small, 0)}};
+  for (const batch_case& c : cases) {
+    SCOPED_TRACE(c.status);
+    std::vector<std::string> words = c.before;
+    words.insert(words.end(), the.prefix.begin(), the.prefix.end());
+    words.push_back(batch);
+    words.insert(words.end(), c.args.begin(), c.args.end());
+    outcome result = run_command(words);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.console.substr(0, banner.size()), banner);
+    const std::string said =
+        c.status == success_status() ? "Converted.\n" : "Failed.\n";
+    EXPECT_TRUE(result.console.ends_with("\n" + said)) << result.console;
   }
 }
 
@@ -818,6 +907,12 @@ int main(int argc, char** argv) {
       the.windows_paths = true;
     } else if (arg == "--dos-drive") {
       the.dos_drive = true;
+    } else if (arg == "--read-only-attribute") {
+      the.read_only_attribute = true;
+    } else if (const char* v = value("--free-room-env=")) {
+      the.free_room_env = v;
+    } else if (arg == "--batch-files") {
+      the.batch_files = true;
     } else if (arg == "--any-script-names") {
       the.any_script_names = true;
     } else if (const char* v = value("--ansi=")) {
