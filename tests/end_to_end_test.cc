@@ -4,7 +4,8 @@
 //   end_to_end_tests --program=PATH [--prefix="wine"] [--rules=host|dos]
 //                    [--console-crlf] [--windows-paths] [--dos-drive]
 //                    [--read-only-attribute] [--free-room-env=NAME]
-//                    [--batch-files] [--any-script-names]
+//                    [--batch-files] [--unreadable-env=NAME]
+//                    [--any-script-names]
 //                    [--ansi=CHARSET --oem=CHARSET] [--tmux=PATH]
 //                    [--large-files]
 //
@@ -58,6 +59,9 @@ struct settings {
   // free on drive D: as it says; without it, a small drive is a tmpfs.
   std::string free_room_env;
   bool batch_files = false;  // the prefix runs a .BAT file with DOS's shell
+  // The environment variable by which the prefix makes the disk fail to read
+  // the file it names.
+  std::string unreadable_env;
   bool any_script_names = false;  // names and arguments in any script work
   // The Windows code pages, as iconv names them: the address goes into the
   // header in the ANSI one, and an argument shown in a message that goes to
@@ -577,7 +581,7 @@ TEST_F(EndToEnd, ABatchFileTellsEveryFailureFromSuccess) {
     int status;
     std::vector<std::string> before = {};
   };
-  const batch_case cases[] = {
+  std::vector<batch_case> cases = {
       {{input, output, address}, success_status()},
       {{input, output}, 16},
       {{dir / "MISSING.NA", output, address}, 17},
@@ -585,6 +589,12 @@ TEST_F(EndToEnd, ABatchFileTellsEveryFailureFromSuccess) {
       {{input, output, "2:50"}, 19},
       {{long_word, output, address}, 20},
       {{input, small / "OUT.BCL", address}, 21, on_small_drive(small, 0)}};
+  if (!the.unreadable_env.empty()) {
+    fs::path unreadable = dir / "BAD.NA";  // see AReadErrorIsAFailure
+    write_file(unreadable, numbered_list(2000).first);
+    cases.push_back({{unreadable, output, address}, 22,
+                     {"env", the.unreadable_env + "=" + unreadable.string()}});
+  }
   for (const batch_case& c : cases) {
     SCOPED_TRACE(c.status);
     std::vector<std::string> words = c.before;
@@ -601,12 +611,23 @@ TEST_F(EndToEnd, ABatchFileTellsEveryFailureFromSuccess) {
 }
 
 TEST_F(EndToEnd, AReadErrorIsAFailure) {
-  if (the.dos_drive)
+  if (the.dos_drive && the.unreadable_env.empty())
     GTEST_SKIP() << "DOS reaches no /proc/self/mem, nor another read error";
   // Reading this file at its start fails with an I/O error.
-  outcome result = run({"/proc/self/mem", output, address});
+  std::string unreadable = "/proc/self/mem";
+  std::vector<std::string> before_program;
+  if (!the.unreadable_env.empty()) {
+    // An input whose first sector the disk fails to read, and longer than
+    // the DOS program's block: DOS reads whole sectors straight into it,
+    // and reports their errors.  See the README for a shorter one.
+    write_file(input, numbered_list(2000).first);
+    unreadable = input;
+    before_program = {"env", the.unreadable_env + "=" + unreadable};
+  }
+  outcome result = run({unreadable, output, address}, before_program);
   EXPECT_EQ(result.status, 22);
-  EXPECT_EQ(result.console, banner + "Can't read file '/proc/self/mem'.\n");
+  EXPECT_EQ(result.console,
+            banner + "Can't read file '" + shown(unreadable) + "'.\n");
   EXPECT_EQ(fs::file_size(output), 350u);
 }
 
@@ -913,6 +934,8 @@ int main(int argc, char** argv) {
       the.free_room_env = v;
     } else if (arg == "--batch-files") {
       the.batch_files = true;
+    } else if (const char* v = value("--unreadable-env=")) {
+      the.unreadable_env = v;
     } else if (arg == "--any-script-names") {
       the.any_script_names = true;
     } else if (const char* v = value("--ansi=")) {
