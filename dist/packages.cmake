@@ -35,10 +35,8 @@ set(ENV{SOURCE_DATE_EPOCH} ${torvex_source_date})  # string(TIMESTAMP) reads it
 function(torvex_text source destination line_end)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
   file(READ ${source} text)
-  if(line_end STREQUAL "CRLF")
-    string(REPLACE "\n" "\r\n" text "${text}")
-  endif()
-  file(CONFIGURE OUTPUT ${destination} CONTENT "${text}" @ONLY)
+  file(CONFIGURE OUTPUT ${destination} CONTENT "${text}" @ONLY
+       NEWLINE_STYLE ${line_end})
 endfunction()
 
 # The licence's permission and disclaimer, for the Debian copyright file.
@@ -119,6 +117,12 @@ else()
   install(FILES ${debian_docs}/torvex.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${debian_docs}/copyright ${debian_docs}/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # The ARM programs are static by choice (cmake/debian-cross.cmake), which
+  # lintian would take for an oversight.
+  if(CMAKE_EXE_LINKER_FLAGS MATCHES "(^| )-static( |$)")
+    install(FILES ${PROJECT_SOURCE_DIR}/dist/lintian-overrides-static
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME torvex)
+  endif()
 
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGE_NAME torvex)
