@@ -1,0 +1,151 @@
+# The packages, one for each kind of build: a .deb of a Linux program with
+# its man page, the Windows program's zip and TORVEX.ZIP, the FreeDOS
+# package of the DOS program.  `cmake --build DIR --target packages` makes
+# the one that DIR's build gives; tests/run and dist/run both do.
+
+set(TORVEX_CONTACT "" CACHE STRING
+    "Who answers for the packages, as: Name <address>")
+if(NOT TORVEX_CONTACT STREQUAL "" AND
+   NOT TORVEX_CONTACT MATCHES "^[^<>]+ <[^<>@ ]+@[^<>@ ]+>$")
+  message(FATAL_ERROR "TORVEX_CONTACT is \"${TORVEX_CONTACT}\"; give it as: Name <address>")
+endif()
+
+# The time that every package carries: the last commit's, so that two
+# builds of one commit give the same bytes.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(torvex_source_date $ENV{SOURCE_DATE_EPOCH})
+else()
+  # An archive that git archive made holds the commit's time here.
+  file(STRINGS ${PROJECT_SOURCE_DIR}/dist/source_date torvex_source_date)
+  if(NOT torvex_source_date MATCHES "^[0-9]+$")
+    execute_process(COMMAND git log -1 --format=%ct
+      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+      OUTPUT_VARIABLE torvex_source_date OUTPUT_STRIP_TRAILING_WHITESPACE
+      ERROR_QUIET)
+  endif()
+endif()
+if(NOT torvex_source_date MATCHES "^[0-9]+$")
+  message(FATAL_ERROR "No time for the packages to carry: set SOURCE_DATE_EPOCH "
+                      "(seconds since 1970) or build from a git clone.")
+endif()
+set(ENV{SOURCE_DATE_EPOCH} ${torvex_source_date})  # string(TIMESTAMP) reads it
+
+# Writes the text `source`, its @VARIABLES@ filled in, to `destination`,
+# with CR LF line ends where `line_end` is CRLF.
+function(torvex_text source destination line_end)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+  file(READ ${source} text)
+  if(line_end STREQUAL "CRLF")
+    string(REPLACE "\n" "\r\n" text "${text}")
+  endif()
+  file(CONFIGURE OUTPUT ${destination} CONTENT "${text}" @ONLY)
+endfunction()
+
+# The licence's permission and disclaimer, for the Debian copyright file.
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE license)
+string(REGEX REPLACE "^.*\n(Permission )" "\\1" license_terms "${license}")
+string(REGEX REPLACE "\n+$" "" license_terms "${license_terms}")
+string(REPLACE "\n\n" "\n.\n" license_terms "${license_terms}")
+string(REPLACE "\n" "\n " license_terms " ${license_terms}")
+
+# Adds the rule for zip `archive` of the build folder: the program, copied
+# into `folder` as `program`, and the `texts` already there, in that order.
+function(torvex_zip archive folder program)
+  set(texts)
+  foreach(text ${ARGN})
+    list(APPEND texts ${folder}/${text})
+  endforeach()
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${archive}
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:torvex> ${folder}/${program}
+    COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${torvex_source_date}
+            ${PROJECT_SOURCE_DIR}/dist/zip_files ${CMAKE_BINARY_DIR}/${archive}
+            ${folder} ${program} ${ARGN}
+    DEPENDS torvex ${texts} ${PROJECT_SOURCE_DIR}/dist/zip_files
+    VERBATIM)
+endfunction()
+
+# A package that names its maintainer cannot be made without one.
+function(torvex_packages_need_contact)
+  if(TORVEX_CONTACT STREQUAL "")
+    add_custom_target(packages
+      COMMAND ${CMAKE_COMMAND} -E echo
+              "The packages name who answers for them: configure with -DTORVEX_CONTACT=\"Name <address>\"."
+      COMMAND ${CMAKE_COMMAND} -E false
+      VERBATIM)
+    set(torvex_no_contact TRUE PARENT_SCOPE)
+  endif()
+endfunction()
+
+if(WIN32)
+  set(windows_package ${CMAKE_BINARY_DIR}/package)
+  torvex_text(${PROJECT_SOURCE_DIR}/README.md ${windows_package}/README.TXT CRLF)
+  torvex_text(${PROJECT_SOURCE_DIR}/LICENSE ${windows_package}/LICENSE.TXT CRLF)
+  set(windows_zip torvex-${PROJECT_VERSION}-win32.zip)
+  torvex_zip(${windows_zip} ${windows_package} TORVEX.EXE README.TXT LICENSE.TXT)
+  add_custom_target(packages DEPENDS ${CMAKE_BINARY_DIR}/${windows_zip})
+elseif(CMAKE_SYSTEM_NAME STREQUAL "DOS")
+  torvex_packages_need_contact()
+  if(torvex_no_contact)
+    return()
+  endif()
+  # FreeDOS's layout: its record, the program and its texts, in 8.3
+  # upper-case names, the texts with CR LF lines.
+  string(TIMESTAMP torvex_entered_date "%Y-%m-%d" UTC)
+  set(dos_package ${CMAKE_BINARY_DIR}/package)
+  torvex_text(${PROJECT_SOURCE_DIR}/doc/torvex.lsm.in ${dos_package}/APPINFO/TORVEX.LSM CRLF)
+  torvex_text(${PROJECT_SOURCE_DIR}/doc/torvex-dos.txt ${dos_package}/DOC/TORVEX/README.TXT CRLF)
+  torvex_text(${PROJECT_SOURCE_DIR}/LICENSE ${dos_package}/DOC/TORVEX/LICENSE.TXT CRLF)
+  torvex_zip(TORVEX.ZIP ${dos_package} BIN/TORVEX.EXE APPINFO/TORVEX.LSM
+             DOC/TORVEX/README.TXT DOC/TORVEX/LICENSE.TXT)
+  add_custom_target(packages DEPENDS ${CMAKE_BINARY_DIR}/TORVEX.ZIP)
+else()
+  # Debian's layout: the man page and the changelog compressed without a
+  # time or a name of their own, the licence as a machine-readable
+  # copyright file.
+  include(GNUInstallDirs)
+  set(debian_docs ${CMAKE_BINARY_DIR}/debian-docs)
+  torvex_text(${PROJECT_SOURCE_DIR}/doc/torvex.1 ${debian_docs}/torvex.1 LF)
+  torvex_text(${PROJECT_SOURCE_DIR}/doc/changelog.in ${debian_docs}/changelog LF)
+  torvex_text(${PROJECT_SOURCE_DIR}/dist/copyright.in ${debian_docs}/copyright LF)
+  foreach(text torvex.1 changelog)
+    add_custom_command(OUTPUT ${debian_docs}/${text}.gz
+      COMMAND gzip -9nkf ${debian_docs}/${text}
+      DEPENDS ${debian_docs}/${text}
+      VERBATIM)
+  endforeach()
+  add_custom_target(debian_docs ALL
+    DEPENDS ${debian_docs}/torvex.1.gz ${debian_docs}/changelog.gz)
+  install(TARGETS torvex RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${debian_docs}/torvex.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${debian_docs}/copyright ${debian_docs}/changelog.gz
+          DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_PACKAGE_NAME torvex)
+  set(CPACK_STRIP_FILES ON)
+  set(CPACK_PACKAGE_VENDOR "The TORVEX developers")
+  set(CPACK_PACKAGE_CONTACT "${TORVEX_CONTACT}")
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+      "FidoNet echolist converter from NA format to BCL")
+  set(CPACK_PACKAGE_DESCRIPTION
+      "TORVEX turns an echolist in NA format, a text file of echo area tags,\n\
+into a BCL file, the binary area list that FidoNet tossers and area\n\
+managers read, with a header naming the sysop's address and the time.")
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION comm)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # cpack, run by hand or by the target below, stamps the package with it.
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/CPackProjectConfig.cmake
+       CONTENT "set(ENV{SOURCE_DATE_EPOCH} ${torvex_source_date})\n")
+  set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/CPackProjectConfig.cmake)
+  include(CPack)
+
+  torvex_packages_need_contact()
+  if(NOT torvex_no_contact)
+    add_custom_target(packages
+      COMMAND ${CMAKE_CPACK_COMMAND} -G DEB --config ${CMAKE_BINARY_DIR}/CPackConfig.cmake
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+      DEPENDS torvex debian_docs
+      VERBATIM)
+  endif()
+endif()
