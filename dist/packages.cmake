@@ -119,6 +119,12 @@ else()
   install(FILES ${debian_docs}/torvex.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${debian_docs}/copyright ${debian_docs}/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # The ARM programs are static by choice (cmake/debian-cross.cmake), which
+  # lintian would take for an oversight.
+  if(CMAKE_EXE_LINKER_FLAGS MATCHES "(^| )-static( |$)")
+    install(FILES ${PROJECT_SOURCE_DIR}/dist/lintian-overrides-static
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME torvex)
+  endif()
 
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGE_NAME torvex)
