@@ -35,10 +35,8 @@ set(ENV{SOURCE_DATE_EPOCH} ${torvex_source_date})  # string(TIMESTAMP) reads it
 function(torvex_text source destination line_end)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
   file(READ ${source} text)
-  if(line_end STREQUAL "CRLF")
-    string(REPLACE "\n" "\r\n" text "${text}")
-  endif()
-  file(CONFIGURE OUTPUT ${destination} CONTENT "${text}" @ONLY)
+  file(CONFIGURE OUTPUT ${destination} CONTENT "${text}" @ONLY
+       NEWLINE_STYLE ${line_end})
 endfunction()
 
 # The licence's permission and disclaimer, for the Debian copyright file.
