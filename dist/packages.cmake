@@ -76,7 +76,7 @@ endfunction()
 
 if(WIN32)
   set(windows_package ${CMAKE_BINARY_DIR}/package)
-  torvex_text(${PROJECT_SOURCE_DIR}/README.md ${windows_package}/README.TXT CRLF)
+  torvex_text(${PROJECT_SOURCE_DIR}/doc/torvex-win32.txt ${windows_package}/README.TXT CRLF)
   torvex_text(${PROJECT_SOURCE_DIR}/LICENSE ${windows_package}/LICENSE.TXT CRLF)
   set(windows_zip torvex-${PROJECT_VERSION}-win32.zip)
   torvex_zip(${windows_zip} ${windows_package} TORVEX.EXE README.TXT LICENSE.TXT)

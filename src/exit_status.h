@@ -12,7 +12,8 @@ enum exit_status {
   status_bad_address = 19,
   status_tag_too_long = 20,
   status_write_failed = 21,
-  status_read_failed = 22
+  status_read_failed = 22,
+  status_unfit_system = 23
 };
 
 #endif

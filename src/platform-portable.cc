@@ -2,6 +2,9 @@
 
 int main(int argc, char* argv[]) { return torvex_main(argc, argv); }
 
+// Every system that this build's compiler targets runs it.
+const char* unfit_system_line() { return 0; }
+
 std::FILE* open_file(const char* path, const char* mode) {
   return std::fopen(path, mode);
 }

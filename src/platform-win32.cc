@@ -1,11 +1,10 @@
 #include "platform.h"
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <wchar.h>
 #include <windows.h>
-
-#include <vector>
 
 #include "bcl_writer.h"
 
@@ -29,14 +28,26 @@ void write_typed(const wchar_t* typed) {
   int size = WideCharToMultiByte(code_page, 0, typed, length, 0, 0, 0, 0);
   if (size <= 0)
     return;
-  std::vector<char> bytes(static_cast<std::size_t>(size));
-  WideCharToMultiByte(code_page, 0, typed, length, &bytes[0], size, 0, 0);
-  std::fwrite(&bytes[0], 1, bytes.size(), stdout);
+  char* bytes = static_cast<char*>(malloc(static_cast<std::size_t>(size)));
+  if (bytes == 0)
+    return;
+  WideCharToMultiByte(code_page, 0, typed, length, bytes, size, 0, 0);
+  std::fwrite(bytes, 1, static_cast<std::size_t>(size), stdout);
+  free(bytes);
 }
 
 }  // namespace
 
 int wmain(int argc, wchar_t* argv[]) { return torvex_main(argc, argv); }
+
+// Windows 95, 98 and ME set GetVersion's high bit; their Unicode file and
+// console functions are there, but only to fail.
+const char* unfit_system_line() {
+  if ((GetVersion() & 0x80000000UL) == 0)
+    return 0;
+  return "Needs Windows NT, 2000, XP or later; TORVEX for DOS runs on this "
+         "Windows.\n";
+}
 
 std::FILE* open_file(const wchar_t* path, const char* mode) {
   wchar_t wide_mode[8];

@@ -17,6 +17,10 @@ typedef char arg_char;
 /// function hands it the arguments.
 int torvex_main(int argc, arg_char* argv[]);
 
+/// Returns the line saying that this system cannot run the program, or 0
+/// when it can.
+const char* unfit_system_line();
+
 /// Opens the file named `path` with the fopen mode `mode`; returns 0 when it
 /// cannot be opened.
 std::FILE* open_file(const arg_char* path, const char* mode);

@@ -35,6 +35,11 @@ bcl_output out;
 int torvex_main(int argc, arg_char* argv[]) {
   std::fputs("\nTORVEX - Echolist in NA format to BCL format converter\n\n",
              stdout);
+  const char* unfit = unfit_system_line();
+  if (unfit != 0) {
+    std::fputs(unfit, stdout);
+    return status_unfit_system;
+  }
   if (argc != 4) {
     std::fputs("Usage: TORVEX.EXE <infile> <outfile> <your address>\n\n",
                stdout);
