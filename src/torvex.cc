@@ -21,6 +21,21 @@ int fail(exit_status status, const char* format, const arg_char* typed) {
   return status;
 }
 
+// The open for update refuses a list that its user may not write.  The
+// reading goes through a read-only descriptor, opened first: a pipe whose
+// reader also holds it for writing never comes to its end.
+std::FILE* open_input(const arg_char* path) {
+  std::FILE* read = open_file(path, "rb");
+  if (read == 0)
+    return 0;
+  std::FILE* update = open_file(path, "r+b");
+  if (update == 0 || std::fclose(update) != 0) {
+    std::fclose(read);
+    return 0;
+  }
+  return read;
+}
+
 bool close_output(bcl_output& out) {
   bool written = bcl_output_flush(out);
   return std::fclose(out.file) == 0 && written;
@@ -49,7 +64,7 @@ int torvex_main(int argc, arg_char* argv[]) {
   const arg_char* out_path = argv[2];
   const arg_char* address = argv[3];
 
-  std::FILE* in_file = open_file(in_path, "r+b");
+  std::FILE* in_file = open_input(in_path);
   if (in_file == 0)
     return fail(status_cannot_read_open,
                 "Can't open files '%s' for reading.\n", in_path);

@@ -15,6 +15,7 @@
 // one that writes without end fails its case and fills no disk.
 
 #include <fcntl.h>
+#include <signal.h>
 #include <iconv.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -30,6 +31,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -96,24 +98,52 @@ std::string without_crs_before_lfs(const std::string& text) {
 // case writes, the FreeDOS prefix's disk images among them.
 const rlim_t file_size_cap = rlim_t{64} << 20;
 
+// Writes all of `bytes` to `fd`; false when a write fails.
+bool write_all(int fd, const std::string& bytes) {
+  for (std::size_t done = 0; done < bytes.size();) {
+    ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
+    if (put <= 0)
+      return false;
+    done += static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+// Starts a process that writes `bytes` to `fd`, or else to the file `path`
+// it opens, and ends; returns its id.
+pid_t feed(const std::string& bytes, int fd, const fs::path& path = {}) {
+  pid_t writer = fork();
+  if (writer == 0) {
+    if (!path.empty())
+      fd = open(path.c_str(), O_WRONLY);
+    _exit(fd >= 0 && write_all(fd, bytes) && close(fd) == 0 ? 0 : 1);
+  }
+  return writer;
+}
+
 // Runs `words` as a command; returns its standard output and exit status.
+// Its standard input is /dev/null, or a pipe that `piped_in` is written to.
 // Past the cap a write fails, and the signal it raises ends the command.
-outcome run_command(std::vector<std::string> words) {
+outcome run_command(std::vector<std::string> words,
+                    const std::optional<std::string>& piped_in = {}) {
   std::vector<char*> argv;
   for (std::string& word : words)
     argv.push_back(word.data());
   argv.push_back(nullptr);
 
-  int pipe_ends[2];
-  if (pipe(pipe_ends) != 0)
+  int pipe_ends[2], in_ends[2] = {-1, -1};
+  if (pipe(pipe_ends) != 0 || (piped_in && pipe(in_ends) != 0))
     ADD_FAILURE() << "pipe: " << std::strerror(errno);
   pid_t child = fork();
   if (child == 0) {
-    int null_in = open("/dev/null", O_RDONLY);
-    dup2(null_in, 0);
+    dup2(piped_in ? in_ends[0] : open("/dev/null", O_RDONLY), 0);
     dup2(pipe_ends[1], 1);
     close(pipe_ends[0]);
     close(pipe_ends[1]);
+    if (piped_in) {
+      close(in_ends[0]);
+      close(in_ends[1]);
+    }
     struct rlimit cap = {file_size_cap, file_size_cap};
     if (setrlimit(RLIMIT_FSIZE, &cap) != 0)
       _exit(126);
@@ -121,6 +151,12 @@ outcome run_command(std::vector<std::string> words) {
     _exit(127);
   }
   close(pipe_ends[1]);
+  pid_t writer = -1;
+  if (piped_in) {
+    close(in_ends[0]);
+    writer = feed(*piped_in, in_ends[1]);
+    close(in_ends[1]);
+  }
   outcome result;
   char block[4096];
   ssize_t got;
@@ -130,6 +166,8 @@ outcome run_command(std::vector<std::string> words) {
   int status = 0;
   waitpid(child, &status, 0);
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (writer > 0)
+    waitpid(writer, nullptr, 0);
   if (the.console_crlf)
     result.console = without_crs_before_lfs(result.console);
   return result;
@@ -815,6 +853,52 @@ TEST_F(EndToEnd, TheCreationTimeIsUtcWhateverTheZone) {
     EXPECT_GE(created, start - clock_slack());
     EXPECT_LE(created, finish);
   }
+}
+
+// A list that comes through a pipe is read to its end, though the program
+// also opens it for update: a reader that held the pipe's writing end would
+// wait for ever.  `timeout` ends a run that hangs.
+const char* const no_pipes =
+    "Windows and DOS programs name no pipe or FIFO as a file";
+const std::vector<std::string> hang_limit = {"timeout", "60"};
+
+// Checks that a run succeeded and wrote every one of `tags` to `output`.
+void expect_every_tag(const outcome& result, const fs::path& output,
+                      const std::vector<std::string>& tags) {
+  EXPECT_EQ(result.status, success_status());
+  EXPECT_EQ(result.console, banner + well_done);
+  std::string bcl = read_file(output);
+  ASSERT_GE(bcl.size(), 350u);
+  take_created(bcl);
+  EXPECT_TRUE(bcl == header_without_time(address) + entries(tags))
+      << "not every tag, as listed, in " << bcl.size() << " bytes";
+}
+
+TEST_F(EndToEnd, AListPipedInThroughDevStdinIsReadToItsEnd) {
+  if (the.dos_drive || the.windows_paths)
+    GTEST_SKIP() << no_pipes;
+  auto list = numbered_list(20000);  // many times what a pipe holds
+  std::vector<std::string> words = hang_limit;
+  for (const std::string& word : program_with({"/dev/stdin", output, address}))
+    words.push_back(word);
+  outcome result = run_command(words, list.first);
+  expect_every_tag(result, output, list.second);
+}
+
+TEST_F(EndToEnd, AListFromANamedFifoIsReadToItsEnd) {
+  if (the.dos_drive || the.windows_paths)
+    GTEST_SKIP() << no_pipes;
+  auto list = numbered_list(20000);
+  fs::path fifo = dir / "echoes.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0) << std::strerror(errno);
+  pid_t writer = feed(list.first, -1, fifo);
+  outcome result = run({fifo, output, address}, hang_limit);
+  if (result.status != success_status())
+    kill(writer, SIGKILL);  // it may wait for a reader yet
+  int written = -1;
+  waitpid(writer, &written, 0);
+  EXPECT_EQ(written, 0) << "the writer could not write the whole list";
+  expect_every_tag(result, output, list.second);
 }
 
 class Conversion : public EndToEnd,
