@@ -7,12 +7,12 @@
 //                    [--batch-files] [--unreadable-env=NAME]
 //                    [--any-script-names]
 //                    [--ansi=CHARSET --oem=CHARSET] [--tmux=PATH]
-//                    [--large-files]
+//                    [--large-files] [--windows-shell]
 //
 // Against the DOS program in DOSBox or on FreeDOS (--dos-drive), the cases
-// that cannot exist there are skipped, each saying why; the README's DOS
-// section lists them.  Every program run has its files' size capped, so that
-// one that writes without end fails its case and fills no disk.
+// that cannot exist there are skipped, each saying why; doc/developing.md
+// lists them.  Every program run has its files' size capped, so that one
+// that writes without end fails its case and fills no disk.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -31,6 +31,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -71,6 +72,7 @@ struct settings {
   std::string ansi, oem;
   std::string tmux;  // a terminal to show the console on
   bool large_files = false;  // takes files of 2 GiB and more
+  bool windows_shell = false;  // the prefix runs Windows' cmd
 };
 settings the;
 
@@ -584,7 +586,7 @@ TEST_F(EndToEnd, AFullDriveIsAFailure) {
   };
   for (drive_case c : {drive_case{0, 3}, drive_case{65536, 5000}}) {
     if (the.dos_drive && the.free_room_env.empty() && c.free == 0)
-      continue;  // DOSBox drops the error of its last flush: see the README
+      continue;  // DOSBox drops its last flush's error: see doc/developing.md
     write_file(input, numbered_list(c.tags).first);
     before = take_snapshot(input);
     outcome result = run({input, out, address}, on_small_drive(small, c.free));
@@ -657,7 +659,7 @@ TEST_F(EndToEnd, AReadErrorIsAFailure) {
   if (!the.unreadable_env.empty()) {
     // An input whose first sector the disk fails to read, and longer than
     // the DOS program's block: DOS reads whole sectors straight into it,
-    // and reports their errors.  See the README for a shorter one.
+    // and reports their errors.  See doc/developing.md for a shorter one.
     write_file(input, numbered_list(2000).first);
     unreadable = input;
     before_program = {"env", the.unreadable_env + "=" + unreadable};
@@ -901,6 +903,246 @@ TEST_F(EndToEnd, AListFromANamedFifoIsReadToItsEnd) {
   expect_every_tag(result, output, list.second);
 }
 
+// The recipes of the user texts, run as the texts show them: each must put
+// a new list in place after a good run and leave yesterday's list, byte for
+// byte, after a failed one.
+
+// Returns the recipe in source text `doc` that holds a line with `mark`:
+// the lines around it of its indentation, up to a blank line or a roff
+// request, without the indentation; none if no line holds `mark`.
+std::vector<std::string> recipe_in(const std::string& doc,
+                                   const std::string& mark) {
+  std::vector<std::string> lines;
+  std::istringstream text(read_file(TORVEX_SOURCE_DIR "/" + doc));
+  for (std::string line; std::getline(text, line);)
+    lines.push_back(line);
+  auto at = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+    return l.find(mark) != std::string::npos;
+  });
+  if (at == lines.end())
+    return {};
+  std::size_t indent = at->find_first_not_of(' ');
+  auto in_recipe = [&](const std::string& line) {
+    return line.find_first_not_of(' ') == indent && line[indent] != '.';
+  };
+  auto first = at, last = at + 1;
+  while (first != lines.begin() && in_recipe(first[-1]))
+    --first;
+  while (last != lines.end() && in_recipe(*last))
+    ++last;
+  std::vector<std::string> recipe;
+  for (auto line = first; line != last; ++line)
+    recipe.push_back(line->substr(indent));
+  return recipe;
+}
+
+// Returns the recipe with `mark` that each of the texts `docs` shows alike.
+std::vector<std::string> recipe(const std::vector<std::string>& docs,
+                                const std::string& mark) {
+  std::vector<std::string> shown;
+  for (const std::string& doc : docs) {
+    std::vector<std::string> lines = recipe_in(doc, mark);
+    EXPECT_FALSE(lines.empty()) << doc << " shows no recipe with " << mark;
+    if (shown.empty())
+      shown = lines;
+    EXPECT_EQ(lines, shown) << doc << " shows another recipe";
+  }
+  return shown;
+}
+
+// Returns `lines` as a DOS or Windows batch file.
+std::string batch_file(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines)
+    bytes += line + "\r\n";
+  return bytes;
+}
+
+const std::string yesterdays_list = header_without_time(address) + entries({"OLD"});
+const std::string too_long = std::string(52, 'L');
+
+// A real NA list, with CR LF lines, and its tags.
+const std::string real_list =
+    ";  FidoNet echolist\r\nFIDONEWS   FidoNews, weekly\r\n\r\n"
+    "NETMAIL\tNetmail\r\n;RU.OLD    gone\r\nRU.FIDOTECH Technical talk\r\n";
+const std::vector<std::string> real_tags = {"FIDONEWS", "NETMAIL", "RU.FIDOTECH"};
+
+class Recipe : public EndToEnd {
+ protected:
+  void SetUp() override {
+    EndToEnd::SetUp();
+    fido = dir / name("fido");
+    fs::create_directory(fido);
+  }
+
+  // Runs a recipe, with `run_it`, once on the list `good` and once on a list
+  // with a word too long, both written to `list` in folder `fido` over
+  // yesterday's list `bcl`; checks that the first run puts the BCL file of
+  // `tags` in place, leaving no temporary file `temporary`, and that the
+  // second leaves yesterday's as it was.  Returns what the runs printed.
+  std::pair<outcome, outcome> expect_yesterdays_kept(
+      const std::function<outcome()>& run_it, const std::string& list,
+      const std::string& good, const std::vector<std::string>& tags,
+      const std::string& bcl, const std::string& temporary) {
+    std::pair<outcome, outcome> runs;
+    for (bool good_run : {true, false}) {
+      SCOPED_TRACE(good_run ? "a good run" : "a failing run");
+      write_file(fido / list, good_run ? good : good + too_long + " words\r\n");
+      write_file(fido / bcl, yesterdays_list);
+      outcome result = run_it();
+      std::string made = read_file(fido / bcl);
+      if (good_run) {
+        runs.first = result;
+        EXPECT_FALSE(fs::exists(fido / temporary));
+        if (made.size() < 350) {
+          ADD_FAILURE() << "no BCL file made: " << result.console;
+          continue;
+        }
+        take_created(made);
+        EXPECT_EQ(made, header_without_time(address) + entries(tags))
+            << result.console;
+      } else {
+        runs.second = result;
+        EXPECT_EQ(made, yesterdays_list) << result.console;
+      }
+    }
+    return runs;
+  }
+
+  // Runs `command` under sh as cron runs it, in `dir` as the home folder,
+  // with the program under test first on PATH as `torvex`.
+  outcome run_in_sh(const std::string& command) {
+    fs::path bin = dir / "bin";
+    fs::create_directory(bin);
+    std::string exec = "exec";
+    std::vector<std::string> words = the.prefix;
+    words.push_back(fs::absolute(the.program));
+    for (const std::string& word : words) {
+      std::string quoted = word;
+      for (std::size_t at = 0; (at = quoted.find('\'', at)) != std::string::npos; at += 4)
+        quoted.replace(at, 1, "'\\''");
+      exec += " '" + quoted + "'";
+    }
+    write_file(bin / "torvex", "#!/bin/sh\n" + exec + " \"$@\"\n");
+    fs::permissions(bin / "torvex", fs::perms::owner_all);
+    return run_command({"env", "-C", dir, "HOME=" + dir.string(),
+                        "PATH=" + bin.string() + ":" + std::getenv("PATH"),
+                        "sh", "-c", command});
+  }
+
+  // Copies the program into `fido` as TORVEX.EXE and writes `lines` there
+  // as NIGHTLY.BAT.
+  void make_batch_file(const std::vector<std::string>& lines) {
+    fs::copy_file(the.program, fido / "TORVEX.EXE",
+                  fs::copy_options::overwrite_existing);
+    write_file(fido / "NIGHTLY.BAT", batch_file(lines));
+  }
+
+  // Runs NIGHTLY.BAT in `fido` with Windows' cmd.
+  outcome run_in_cmd() {
+    std::vector<std::string> words = {"env", "-C", fido};
+    words.insert(words.end(), the.prefix.begin(), the.prefix.end());
+    for (const char* word : {"cmd", "/c", "NIGHTLY.BAT"})
+      words.push_back(word);
+    return run_command(words);
+  }
+
+  fs::path fido;
+};
+
+const std::vector<std::string> shell_texts = {"README.md", "doc/torvex.1"};
+const std::vector<std::string> windows_texts = {"README.md", "doc/torvex-win32.txt"};
+
+// What the batch files show after the failing run: the log, and their line.
+const std::string stopped_by_too_long =
+    banner + "Tag too long: " + too_long.substr(1) + "...\n";
+const std::string told_of_failure =
+    stopped_by_too_long + "The area list was not made: yesterday's ECHOES.BCL is kept.\n";
+
+bool runs_shell_recipes() {
+  return !the.dos_drive && !the.windows_paths && !the.dos_rules;
+}
+const char* const no_shell_recipes =
+    "the shell recipes are for the Linux program, whose success is 0";
+
+TEST_F(Recipe, TheCrontabLineKeepsYesterdaysListAndSpeaksOnlyOfAFailure) {
+  if (!runs_shell_recipes())
+    GTEST_SKIP() << no_shell_recipes;
+  std::vector<std::string> line = recipe(shell_texts, "* * * cd \"$HOME/fido\"");
+  ASSERT_EQ(line.size(), 1u);
+  // cron gives sh what follows the five fields of the time.
+  std::size_t command = 0;
+  for (int field = 0; field < 5; ++field)
+    command = line[0].find_first_not_of(' ', line[0].find(' ', command));
+  auto runs = expect_yesterdays_kept(
+      [&] { return run_in_sh(line[0].substr(command)); }, "echoes.na",
+      "ECHO1\r\nECHO2\r\n", {"ECHO1", "ECHO2"}, "echoes.bcl", "echoes.new");
+  EXPECT_EQ(runs.first.console, "") << "cron would mail a success";
+  EXPECT_EQ(read_file(fido / "torvex.log"), stopped_by_too_long);
+  EXPECT_EQ(runs.second.console, read_file(fido / "torvex.log"))
+      << "cron would not mail the failure";
+}
+
+TEST_F(Recipe, TheAwkLineConvertsARealListFromThePipeAndKeepsYesterdays) {
+  if (!runs_shell_recipes())
+    GTEST_SKIP() << no_shell_recipes;
+  std::vector<std::string> line = recipe(shell_texts, "| torvex /dev/stdin");
+  ASSERT_EQ(line.size(), 1u);
+  auto runs = expect_yesterdays_kept([&] { return run_in_sh("cd fido && " + line[0]); },
+                                     "fidonet.na", real_list, real_tags,
+                                     "echoes.bcl", "echoes.new");
+  EXPECT_EQ(runs.first.console, banner + well_done);
+  EXPECT_EQ(runs.second.console, stopped_by_too_long);
+}
+
+TEST_F(Recipe, TheWindowsBatchFileKeepsYesterdaysList) {
+  if (!the.windows_shell)
+    GTEST_SKIP() << "--windows-shell not given";
+  make_batch_file(recipe(windows_texts, "MOVE /Y ECHOES.NEW ECHOES.BCL"));
+  auto runs = expect_yesterdays_kept([&] { return run_in_cmd(); }, "ECHOES.NA",
+                                     "ECHO1\r\nECHO2\r\n", {"ECHO1", "ECHO2"},
+                                     "ECHOES.BCL", "ECHOES.NEW");
+  EXPECT_EQ(runs.first.status, 0);
+  EXPECT_EQ(runs.first.console, "");
+  EXPECT_EQ(runs.second.status, 1);
+  EXPECT_EQ(runs.second.console, told_of_failure);
+}
+
+// As the texts say: the line goes before the batch file's TORVEX.EXE line.
+TEST_F(Recipe, TheWindowsForLineMakesTagsOfARealList) {
+  if (!the.windows_shell)
+    GTEST_SKIP() << "--windows-shell not given";
+  std::vector<std::string> lines = recipe(windows_texts, "MOVE /Y ECHOES.NEW ECHOES.BCL");
+  std::vector<std::string> line = recipe(windows_texts, "%%T IN (FIDONET.NA)");
+  ASSERT_EQ(line.size(), 1u);
+  auto torvex = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.starts_with("TORVEX.EXE ");
+  });
+  ASSERT_NE(torvex, lines.end());
+  lines.insert(torvex, line[0]);
+  make_batch_file(lines);
+  auto runs = expect_yesterdays_kept([&] { return run_in_cmd(); }, "FIDONET.NA",
+                                     real_list, real_tags, "ECHOES.BCL",
+                                     "ECHOES.NEW");
+  EXPECT_EQ(runs.first.status, 0);
+  EXPECT_EQ(runs.second.status, 1);
+}
+
+TEST_F(Recipe, TheDosBatchFileKeepsYesterdaysList) {
+  if (!the.batch_files)
+    GTEST_SKIP() << "--batch-files not given";
+  make_batch_file(recipe({"README.md", "doc/torvex-dos.txt"}, "REN ECHOES.NEW ECHOES.BCL"));
+  std::vector<std::string> words = the.prefix;
+  // A path in `fido` maps it as drive D:, the current one.
+  for (const fs::path& path : {fido / "NIGHTLY.BAT", fido / "ECHOES.NA"})
+    words.push_back(path);
+  auto runs = expect_yesterdays_kept([&] { return run_command(words); }, "ECHOES.NA",
+                                     "ECHO1\r\nECHO2\r\n", {"ECHO1", "ECHO2"},
+                                     "ECHOES.BCL", "ECHOES.NEW");
+  EXPECT_EQ(runs.first.console, "The area list is made.\n");
+  EXPECT_EQ(runs.second.console, told_of_failure);
+}
+
 class Conversion : public EndToEnd,
                    public testing::WithParamInterface<conversion_case> {};
 
@@ -1030,6 +1272,8 @@ int main(int argc, char** argv) {
       the.tmux = v;
     } else if (arg == "--large-files") {
       the.large_files = true;
+    } else if (arg == "--windows-shell") {
+      the.windows_shell = true;
     } else {
       std::fprintf(stderr, "end_to_end_tests: unknown argument %s\n", argv[i]);
       return 2;
