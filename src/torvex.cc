@@ -21,9 +21,9 @@ int fail(exit_status status, const char* format, const arg_char* typed) {
   return status;
 }
 
-// The open for update refuses a list that its user may not write.  The
-// reading goes through a read-only descriptor, opened first: a pipe whose
-// reader also holds it for writing never comes to its end.
+// Opened for update too, which refuses a list its user may not write, but
+// read through a read-only descriptor opened first: a FIFO then waits for
+// its writer, and a reader holding a pipe's writing end never sees its end.
 std::FILE* open_input(const arg_char* path) {
   std::FILE* read = open_file(path, "rb");
   if (read == 0)
