@@ -5,6 +5,7 @@
 //                    [--console-crlf] [--windows-paths] [--dos-drive]
 //                    [--read-only-attribute] [--free-room-env=NAME]
 //                    [--batch-files] [--unreadable-env=NAME]
+//                    [--dos-version=M.NN]
 //                    [--any-script-names]
 //                    [--ansi=CHARSET --oem=CHARSET] [--tmux=PATH]
 //                    [--large-files] [--windows-shell]
@@ -65,6 +66,7 @@ struct settings {
   // The environment variable by which the prefix makes the disk fail to read
   // the file it names.
   std::string unreadable_env;
+  std::string dos_version;  // the version that the prefix's DOS reports
   bool any_script_names = false;  // names and arguments in any script work
   // The Windows code pages, as iconv names them: the address goes into the
   // header in the ANSI one, and an argument shown in a message that goes to
@@ -671,6 +673,31 @@ TEST_F(EndToEnd, AReadErrorIsAFailure) {
   EXPECT_EQ(fs::file_size(output), 350u);
 }
 
+// The prefix's DOS reports the version asked for to the programs it runs,
+// as one that prints it shows.
+TEST_F(EndToEnd, DosReportsTheVersionAsked) {
+  if (the.dos_version.empty())
+    GTEST_SKIP() << "--dos-version not given";
+  // mov ah,30h; int 21h; mov bx,ax (BL the major version, BH the minor);
+  // then, each with mov ah,02h; int 21h: BL in one digit, '.', and BH in
+  // two (aam parts them); mov ax,4C00h; int 21h.
+  const std::string prints_version =
+      "\xB4\x30\xCD\x21\x8B\xD8"
+      "\x8A\xD3\x80\xC2\x30\xB4\x02\xCD\x21"
+      "\xB2\x2E\xB4\x02\xCD\x21"
+      "\x8A\xC7\xD4\x0A\x8B\xD8"
+      "\x8A\xD7\x80\xC2\x30\xB4\x02\xCD\x21"
+      "\x8A\xD3\x80\xC2\x30\xB4\x02\xCD\x21"
+      "\xB8\x00\x4C\xCD\x21"s;
+  fs::path program = dir / "DOSVER.COM";
+  write_file(program, prints_version);
+  std::vector<std::string> words = the.prefix;
+  words.push_back(program);
+  outcome result = run_command(words);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.console, the.dos_version);
+}
+
 // A folder and names in Cyrillic and in CJK: no single-byte code page holds
 // both scripts.
 struct foreign_names {
@@ -1262,6 +1289,8 @@ int main(int argc, char** argv) {
       the.batch_files = true;
     } else if (const char* v = value("--unreadable-env=")) {
       the.unreadable_env = v;
+    } else if (const char* v = value("--dos-version=")) {
+      the.dos_version = v;
     } else if (arg == "--any-script-names") {
       the.any_script_names = true;
     } else if (const char* v = value("--ansi=")) {
