@@ -177,7 +177,6 @@ INSTANTIATE_TEST_SUITE_P(Blankings, BlankTest, testing::ValuesIn(blankings()),
 // is set (0 or 1), says whether the processor that a run is meant to be
 // on, such as an emulated one, has SSE2.
 TEST(ChosenScanTest, IsSse2WhereTheProcessorHasIt) {
-  __builtin_cpu_init();
   bool has_sse2 = __builtin_cpu_supports("sse2") != 0;
   if (const char* meant = std::getenv("TORVEX_PROCESSOR_SSE2"))
     ASSERT_EQ(has_sse2, std::string(meant) == "1") << "not the processor meant";
