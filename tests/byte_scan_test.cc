@@ -1,5 +1,6 @@
 #include "byte_scan.h"
 
+#include <cstdlib>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -172,8 +173,15 @@ INSTANTIATE_TEST_SUITE_P(Blankings, BlankTest, testing::ValuesIn(blankings()),
                          });
 
 #ifdef TORVEX_TEST_X86
+// GCC's own reading of CPUID is the judge.  TORVEX_PROCESSOR_SSE2, where it
+// is set (0 or 1), says whether the processor that a run is meant to be
+// on, such as an emulated one, has SSE2.
 TEST(ChosenScanTest, IsSse2WhereTheProcessorHasIt) {
-  if (processor_has_sse2()) {
+  bool has_sse2 = __builtin_cpu_supports("sse2") != 0;
+  if (const char* meant = std::getenv("TORVEX_PROCESSOR_SSE2"))
+    ASSERT_EQ(has_sse2, std::string(meant) == "1") << "not the processor meant";
+  EXPECT_EQ(processor_has_sse2(), has_sse2);
+  if (has_sse2) {
     EXPECT_EQ(chosen_bytes_before_below, &sse2_bytes_before_below);
     EXPECT_EQ(chosen_copy_before_below, &sse2_copy_before_below);
     EXPECT_EQ(chosen_blank_white_space, &sse2_blank_white_space);

@@ -74,7 +74,9 @@ struct settings {
   std::string ansi, oem;
   std::string tmux;  // a terminal to show the console on
   bool large_files = false;  // takes files of 2 GiB and more
-  bool windows_shell = false;  // the prefix runs Windows' cmd
+  // The prefix runs Windows' cmd: the texts' batch files, and chcp, which
+  // sets the console's code page.
+  bool windows_shell = false;
 };
 settings the;
 
@@ -321,11 +323,11 @@ std::string piped(const std::string& typed) {
   return in_charset(typed, the.oem);
 }
 
-// Runs the program with `args` on a terminal, tmux's, with its socket in
-// `dir`, and its standard output sent to `log` if one is named; returns what
-// the screen shows once the program has ended (up to the line with its
-// status), and the exit status.
-outcome run_on_terminal(const std::vector<std::string>& args,
+// Runs the command `words` (such as program_with(args)) on a terminal,
+// tmux's, with its socket in `dir`, and its standard output sent to `log` if
+// one is named; returns what the screen shows once the command has ended (up
+// to the line with its status), and the exit status.
+outcome run_on_terminal(const std::vector<std::string>& words,
                         const fs::path& dir, const fs::path& log = {}) {
   // A server of its own for each run: a new one on the socket of one just
   // killed could meet that one still going down.
@@ -345,8 +347,7 @@ outcome run_on_terminal(const std::vector<std::string>& args,
   std::vector<std::string> start = {
       "new-session", "-d", "-x", "400", "-y", "40", "--", "sh", "-c",
       run + "; printf '\\n[ended: %d]\\n' $?; exec sleep 600", "sh"};
-  for (const std::string& word : program_with(args))
-    start.push_back(word);
+  start.insert(start.end(), words.begin(), words.end());
   EXPECT_EQ(tmux(start).status, 0) << "tmux did not start";
   outcome screen;
   // A minute at most, for a first start of Wine.
@@ -365,6 +366,13 @@ outcome run_on_terminal(const std::vector<std::string>& args,
   screen.status = std::atoi(screen.console.c_str() + at + ended.size());
   screen.console.resize(at);
   return screen;
+}
+
+// Returns the console's text that went to file `log`, its lines ended as
+// run_command ends them.
+std::string read_console_log(const fs::path& log) {
+  std::string bytes = read_file(log);
+  return the.console_crlf ? without_crs_before_lfs(bytes) : bytes;
 }
 
 // A file's bytes and modification time, to show that a run left it alone.
@@ -755,18 +763,37 @@ TEST_F(EndToEnd, OnATerminalAFileIsNamedAsTypedAndInALogInItsCodePage) {
   auto message = [](const std::string& name) {
     return banner + "Can't open files '" + name + "' for reading.\n";
   };
-  outcome shown_on_screen = run_on_terminal({missing, output, address}, dir);
+  std::vector<std::string> command = program_with({missing, output, address});
+  outcome shown_on_screen = run_on_terminal(command, dir);
   EXPECT_EQ(shown_on_screen.status, 17);
   EXPECT_EQ(shown_on_screen.console, message(missing));
 
   fs::path log = dir / "torvex.log";
-  outcome logged = run_on_terminal({missing, output, address}, dir, log);
+  outcome logged = run_on_terminal(command, dir, log);
   EXPECT_EQ(logged.status, 17);
   EXPECT_EQ(logged.console, "");
-  std::string bytes = read_file(log);
-  if (the.console_crlf)
-    bytes = without_crs_before_lfs(bytes);
-  EXPECT_EQ(bytes, message(shown(missing)));
+  EXPECT_EQ(read_console_log(log), message(shown(missing)));
+}
+
+// Once Windows' cmd has set the console's code page with chcp, a log takes
+// the name in that page: KOI8-R (20866) here, neither the ANSI nor the OEM
+// one.  Only a console has a code page to set, hence the terminal.
+TEST_F(EndToEnd, AfterChcpALogNamesTheFileInThePageItSet) {
+  if (!the.windows_shell)
+    GTEST_SKIP() << "--windows-shell not given";
+  if (the.tmux.empty())
+    GTEST_SKIP() << "tmux is missing";
+  fs::path missing = dir / "Эхо 日本" / "эхо.na";
+  std::vector<std::string> command = the.prefix;
+  command.insert(command.end(), {"cmd", "/c", "chcp", "20866", ">nul", "&",
+                                 the.program, missing, output, address});
+  fs::path log = dir / "torvex.log";
+  outcome logged = run_on_terminal(command, dir, log);
+  EXPECT_EQ(logged.status, 17);
+  EXPECT_EQ(logged.console, "");
+  EXPECT_EQ(read_console_log(log), banner + "Can't open files '" +
+                                       in_charset(missing, "KOI8-R") +
+                                       "' for reading.\n");
 }
 
 TEST_F(EndToEnd, TheAddressIsWrittenInTheSystemsCharsetOrRefused) {
@@ -1168,6 +1195,25 @@ TEST_F(Recipe, TheDosBatchFileKeepsYesterdaysList) {
                                      "ECHOES.BCL", "ECHOES.NEW");
   EXPECT_EQ(runs.first.console, "The area list is made.\n");
   EXPECT_EQ(runs.second.console, told_of_failure);
+}
+
+// An output opened in text mode would gain a CR before each LF byte, and all
+// that follows would shift: the address puts such bytes where they matter
+// every run, not only when the creation time holds one.
+TEST_F(EndToEnd, AnAddressOfLineEndsAndCtrlZComesBackByteForByte) {
+  if (the.dos_drive)
+    GTEST_SKIP() << "a DOS command line holds no line feed";
+  const std::string typed = "2:5020/1\n\r\x1A\r\n";
+  outcome result = run({input, output, typed});
+  EXPECT_EQ(result.status, success_status());
+  EXPECT_EQ(result.console, banner + well_done);
+  std::string expected = header_without_time(typed) +
+                         entries({"ECHO1", "ECHO2", "Description", "words"});
+  std::string bcl = read_file(output);
+  EXPECT_EQ(bcl.size(), expected.size());
+  ASSERT_GE(bcl.size(), 350u);
+  take_created(bcl);
+  EXPECT_EQ(bcl, expected);
 }
 
 class Conversion : public EndToEnd,
