@@ -5,6 +5,7 @@
 //                    [--console-crlf] [--windows-paths] [--dos-drive]
 //                    [--read-only-attribute] [--free-room-env=NAME]
 //                    [--batch-files] [--unreadable-env=NAME]
+//                    [--clock-env=NAME]
 //                    [--any-script-names]
 //                    [--ansi=CHARSET --oem=CHARSET] [--tmux=PATH]
 //                    [--large-files]
@@ -62,6 +63,9 @@ struct settings {
   // The environment variable by which the prefix makes the disk fail to read
   // the file it names.
   std::string unreadable_env;
+  // The environment variable by which the prefix starts the program's clock
+  // at the time in UTC that it gives (2026-07-02T06:49:52).
+  std::string clock_env;
   bool any_script_names = false;  // names and arguments in any script work
   // The Windows code pages, as iconv names them: the address goes into the
   // header in the ANSI one, and an argument shown in a message that goes to
@@ -817,6 +821,42 @@ TEST_F(EndToEnd, TheCreationTimeIsUtcWhateverTheZone) {
   }
 }
 
+// The same with the clock set: on a winter day, a summer day (when a DOS
+// library's own idea of summer time would put the clock an hour out), and at
+// 0x6A460A10, whose 0A byte an output opened in text mode would turn into
+// CR LF.  A run takes seconds; within the first 0xF0 of them the 0A stays.
+TEST_F(EndToEnd, TheCreationTimeIsThePinnedClocksWhateverTheZone) {
+  if (the.clock_env.empty())
+    GTEST_SKIP() << "--clock-env not given";
+  struct pinned {
+    const char* utc;
+    long long seconds;
+  };
+  make_input(input, "ECHO1\r\nECHO2\r\n");
+  for (pinned clock : {pinned{"2026-01-15T12:00:00", 1768478400},
+                       pinned{"2026-07-01T12:00:00", 1782907200},
+                       pinned{"2026-07-02T06:49:52", 0x6A460A10}}) {
+    for (const std::vector<std::string>& zone :
+         {std::vector<std::string>{"env", "-u", "TZ"}, {"env", "TZ=MSK-3"},
+          {"env", "TZ=EST5EDT"}}) {
+      SCOPED_TRACE(clock.utc + " "s + (zone[1] == "-u" ? "TZ unset" : zone[1]));
+      std::vector<std::string> before_program = zone;
+      before_program.push_back(the.clock_env + "=" + clock.utc);
+      long long start = precise_now();
+      outcome result = run({input, output, address}, before_program);
+      long long finish = precise_now();
+      EXPECT_EQ(result.status, success_status());
+      std::string bcl = read_file(output);
+      EXPECT_EQ(bcl.size(), 350u + 2 * 18u);  // or a CR came in
+      ASSERT_GE(bcl.size(), 350u);
+      long long created = take_created(bcl);
+      EXPECT_GE(created, clock.seconds);
+      EXPECT_LE(created, clock.seconds + (finish - start));
+      EXPECT_EQ(bcl, header_without_time(address) + entries({"ECHO1", "ECHO2"}));
+    }
+  }
+}
+
 class Conversion : public EndToEnd,
                    public testing::WithParamInterface<conversion_case> {};
 
@@ -874,6 +914,21 @@ conversion_case every_length() {
   return c;
 }
 
+// Lines of a word and a space at each offset from 1 to 8, then a word, each
+// line followed by another: the DOS program looks for a line's end eight
+// bytes a round, and each of its compares must stop at a space.
+conversion_case spaced_lines() {
+  conversion_case c{"SpacedLines", "FIRST\r\n", {"FIRST"}};
+  for (int offset = 1; offset <= 8; ++offset) {
+    std::string word(offset, static_cast<char>('A' + offset));
+    c.input += word + " D\r\n";
+    c.tags.insert(c.tags.end(), {word, "D"});
+  }
+  c.input += "NEXT\r\n";
+  c.tags.push_back("NEXT");
+  return c;
+}
+
 conversion_case shipped_sample() {
   return {"ShippedSample",
           read_file(TORVEX_SOURCE_DIR "/examples/sample.na"),
@@ -896,7 +951,8 @@ INSTANTIATE_TEST_SUITE_P(
         conversion_case{"CtrlZFirst", "\x1A" "ECHO\r\n", {}},
         conversion_case{"TextAfterCtrlZ", "ECHO1\r\n\x1A" "ECHO2\r\n", {"ECHO1"}},
         conversion_case{"NulSeparates", "AB\0CD\r\n"s, {"AB", "CD"}},
-        high_bytes(), many_blocks(), every_length(), shipped_sample(),
+        high_bytes(), many_blocks(), every_length(), spaced_lines(),
+        shipped_sample(),
         conversion_case{"ShortestAddress", "ECHO\n", {"ECHO"}, {}, "1:2/3"},
         conversion_case{"LongestAddress", "ECHO\n", {"ECHO"}, {}, std::string(51, '7')},
         conversion_case{"PercentAddress", "ECHO\n", {"ECHO"}, {}, "2:50%s/%d"}),
@@ -936,6 +992,8 @@ int main(int argc, char** argv) {
       the.batch_files = true;
     } else if (const char* v = value("--unreadable-env=")) {
       the.unreadable_env = v;
+    } else if (const char* v = value("--clock-env=")) {
+      the.clock_env = v;
     } else if (arg == "--any-script-names") {
       the.any_script_names = true;
     } else if (const char* v = value("--ansi=")) {
