@@ -938,7 +938,7 @@ std::string first_difference(const std::string& dos, const std::string& host) {
 // rules: each must give the same file but for the header's time, the same
 // console text and the same status.  The DOS program finds words with
 // assembly of its own; the host program runs the same function in C++.
-TEST_F(EndToEnd, RandomListsConvertAsWithTheDosRulesOnTheHost) {
+TEST_F(EndToEnd, RandomListsConvertAsOnTheHostWithTheDosRules) {
   if (the.dos_rules_reference.empty())
     GTEST_SKIP() << "--dos-rules-reference not given";
   const unsigned first_seed = 2126, lists = 160, per_batch = 40;
