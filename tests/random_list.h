@@ -49,31 +49,36 @@ class random_list_maker {
     list_ += kind == 0 ? "\r\n" : kind == 1 ? "\n" : "\r";
   }
 
-  // A byte of a word: mostly letters and digits, else any byte above the
-  // space, or a control byte that is not a separator.
-  char word_byte() {
+  // A byte of a word of `kind` 0 (letters and digits), 1 (any byte above
+  // the space, too) or 2 (a control byte that is not a separator, too).
+  char word_byte(unsigned kind) {
     static const char plain[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-";
-    unsigned kind = below(20);
-    if (kind < 16)
+    unsigned choice = below(8);
+    if (kind == 0 || choice < 5)
       return plain[below(sizeof plain - 1)];
-    if (kind < 19)
+    if (kind == 1 || choice < 7)
       return static_cast<char>(0x21 + below(0xFF - 0x20));
     const char controls[] = {1, 2, 7, 8, 0x0E, 0x19, 0x1B, 0x1F};
     return controls[below(8)];
   }
 
-  // Words of 1 to 51 bytes, mostly short; 52 and more once in a while.
+  // Words of 1 to 51 bytes, mostly short; 52 and more once in a while,
+  // most often the 52 that is one too many, and without a control byte,
+  // which would end the usual word's scan before the word's end.
   void add_word() {
+    const unsigned kinds[] = {0, 0, 0, 0, 0, 0, 1, 1, 1, 2};
+    unsigned kind = kinds[below(10)];
     unsigned length;
     if (list_.size() >= long_word_at_) {
-      length = 52 + below(20);
+      length = 52 + (one_in(2) ? 0 : below(20));
+      kind = below(2);
       long_word_at_ = SIZE_MAX;
     } else {
-      unsigned kind = below(10);
-      length = kind < 7 ? 1 + below(12) : kind < 9 ? 1 + below(51) : 51;
+      unsigned size = below(10);
+      length = size < 7 ? 1 + below(12) : size < 9 ? 1 + below(51) : 51;
     }
     for (unsigned i = 0; i < length; ++i)
-      list_ += word_byte();
+      list_ += word_byte(kind);
   }
 
   void add_separator() {
