@@ -6,6 +6,7 @@
 //                    [--read-only-attribute] [--free-room-env=NAME]
 //                    [--batch-files] [--unreadable-env=NAME]
 //                    [--dos-version=M.NN]
+//                    [--clock-env=NAME] [--dos-rules-reference=PATH]
 //                    [--any-script-names]
 //                    [--ansi=CHARSET --oem=CHARSET] [--tmux=PATH]
 //                    [--large-files] [--windows-shell]
@@ -34,6 +35,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,6 +43,7 @@
 #include <gtest/gtest.h>
 
 #include "bcl_model.h"
+#include "random_list.h"
 
 namespace {
 
@@ -67,6 +70,12 @@ struct settings {
   // the file it names.
   std::string unreadable_env;
   std::string dos_version;  // the version that the prefix's DOS reports
+  // The environment variable by which the prefix starts the program's clock
+  // at the time in UTC that it gives (2026-07-02T06:49:52).
+  std::string clock_env;
+  // A host program with the DOS rules, for the DOS program to be compared
+  // with on random lists, which the prefix converts in batch files.
+  std::string dos_rules_reference;
   bool any_script_names = false;  // names and arguments in any script work
   // The Windows code pages, as iconv names them: the address goes into the
   // header in the ANSI one, and an argument shown in a message that goes to
@@ -1216,6 +1225,42 @@ TEST_F(EndToEnd, AnAddressOfLineEndsAndCtrlZComesBackByteForByte) {
   EXPECT_EQ(bcl, expected);
 }
 
+// The same with the clock set: on a winter day, a summer day (when a DOS
+// library's own idea of summer time would put the clock an hour out), and at
+// 0x6A460A10, whose 0A byte an output opened in text mode would turn into
+// CR LF.  A run takes seconds; within the first 0xF0 of them the 0A stays.
+TEST_F(EndToEnd, TheCreationTimeIsThePinnedClocksWhateverTheZone) {
+  if (the.clock_env.empty())
+    GTEST_SKIP() << "--clock-env not given";
+  struct pinned {
+    const char* utc;
+    long long seconds;
+  };
+  make_input(input, "ECHO1\r\nECHO2\r\n");
+  for (pinned clock : {pinned{"2026-01-15T12:00:00", 1768478400},
+                       pinned{"2026-07-01T12:00:00", 1782907200},
+                       pinned{"2026-07-02T06:49:52", 0x6A460A10}}) {
+    for (const std::vector<std::string>& zone :
+         {std::vector<std::string>{"env", "-u", "TZ"}, {"env", "TZ=MSK-3"},
+          {"env", "TZ=EST5EDT"}}) {
+      SCOPED_TRACE(clock.utc + " "s + (zone[1] == "-u" ? "TZ unset" : zone[1]));
+      std::vector<std::string> before_program = zone;
+      before_program.push_back(the.clock_env + "=" + clock.utc);
+      long long start = precise_now();
+      outcome result = run({input, output, address}, before_program);
+      long long finish = precise_now();
+      EXPECT_EQ(result.status, success_status());
+      std::string bcl = read_file(output);
+      EXPECT_EQ(bcl.size(), 350u + 2 * 18u);  // or a CR came in
+      ASSERT_GE(bcl.size(), 350u);
+      long long created = take_created(bcl);
+      EXPECT_GE(created, clock.seconds);
+      EXPECT_LE(created, clock.seconds + (finish - start));
+      EXPECT_EQ(bcl, header_without_time(address) + entries({"ECHO1", "ECHO2"}));
+    }
+  }
+}
+
 class Conversion : public EndToEnd,
                    public testing::WithParamInterface<conversion_case> {};
 
@@ -1239,6 +1284,119 @@ TEST_P(Conversion, WritesTheHeaderAndOneEntryPerWord) {
   EXPECT_GE(created, start - clock_slack());
   EXPECT_LE(created, finish);
   EXPECT_EQ(bcl, header_without_time(c.address) + entries(tags));
+}
+
+// Batch lines that add `name` and the status of the command before them, in
+// three digits, to D:\STATUS.TXT.  DOSBox's shell keeps no ERRORLEVEL
+// variable and has no FOR, and FreeDOS's forgets the status in a CALL; both
+// can tell whether it is at least a number, one digit after another.  They
+// take a number past 255 less 256: no digit past 5 is tried after 2 or 25.
+std::string status_lines(const std::string& name) {
+  std::string lines = "SET H=0\r\nSET T=0\r\nSET U=0\r\n";
+  // The digit `value` of `variable`, after the digits `found`, whose
+  // value is `top` when a digit past 5 would go past 255.
+  auto test = [&lines](const std::string& found, const char* top, int value,
+                       const char* after, const char* variable) {
+    std::string digit = std::to_string(value);
+    if (value > 5 && *top != '\0')
+      lines += "IF NOT " + found + "==" + top + " ";
+    lines += "IF ERRORLEVEL " + found + digit + after + " SET " + variable +
+             "=" + digit + "\r\n";
+  };
+  for (int value = 1; value <= 2; ++value)
+    test("", "", value, "00", "H");
+  for (int value = 1; value <= 9; ++value)
+    test("%H%", "2", value, "0", "T");
+  for (int value = 1; value <= 9; ++value)
+    test("%H%%T%", "25", value, "", "U");
+  return lines + "ECHO " + name + " %H%%T%%U%>>D:\\STATUS.TXT\r\n";
+}
+
+// Where two files first differ, and the bytes of each from there.
+std::string first_difference(const std::string& dos, const std::string& host) {
+  std::size_t at = 0;
+  while (at < dos.size() && at < host.size() && dos[at] == host[at])
+    ++at;
+  auto hex = [at](const std::string& bytes) {
+    std::string shown;
+    char byte[4];
+    for (std::size_t i = at; i < bytes.size() && i < at + 24; ++i) {
+      std::snprintf(byte, sizeof byte, " %02x",
+                    static_cast<unsigned char>(bytes[i]));
+      shown += byte;
+    }
+    return shown;
+  };
+  return "sizes " + std::to_string(dos.size()) + " and " +
+         std::to_string(host.size()) + "; from byte " + std::to_string(at) +
+         ", DOS:" + hex(dos) + ", host:" + hex(host);
+}
+
+// Seeded random lists (random_list.h), converted by the DOS program, 40 to
+// a batch file that the prefix runs, and by the host program with the DOS
+// rules: each must give the same file but for the header's time, the same
+// console text and the same status.  The DOS program finds words with
+// assembly of its own; the host program runs the same function in C++.
+TEST_F(EndToEnd, RandomListsConvertAsOnTheHostWithTheDosRules) {
+  if (the.dos_rules_reference.empty())
+    GTEST_SKIP() << "--dos-rules-reference not given";
+  const unsigned first_seed = 2126, lists = 160, per_batch = 40;
+  auto list_name = [](unsigned i) {
+    char name[8];
+    std::snprintf(name, sizeof name, "L%03u", i);
+    return std::string(name);
+  };
+  fs::create_directory(dir / "L");
+  fs::copy_file(the.program, dir / "TORVEX.EXE");
+  for (unsigned first = 0; first < lists; first += per_batch) {
+    std::string batch = "@ECHO OFF\r\n";
+    for (unsigned i = first; i < first + per_batch; ++i) {
+      std::string list = "L\\" + list_name(i);
+      write_file(dir / "L" / (list_name(i) + ".NA"), random_list(first_seed + i));
+      batch += "%1 " + list + ".NA " + list + ".BCL " + address + " >" + list +
+               ".TXT\r\n" + status_lines(list_name(i));
+    }
+    write_file(dir / "LISTS.BAT", batch);
+    std::vector<std::string> words = the.prefix;
+    words.insert(words.end(), {dir / "LISTS.BAT", dir / "TORVEX.EXE"});
+    outcome ran = run_command(words);
+    ASSERT_LT(ran.status, 124) << "the prefix failed:\n" << ran.console;
+  }
+
+  std::map<std::string, int> statuses;
+  std::istringstream lines(read_file(dir / "STATUS.TXT"));
+  std::string name;
+  for (int status; lines >> name >> status;)
+    statuses[name] = status;
+  ASSERT_EQ(statuses.size(), lists) << "a batch file stopped short";
+  int differing = 0;
+  for (unsigned i = 0; i < lists && differing < 10; ++i) {
+    name = list_name(i);
+    fs::path list = dir / "L" / name;
+    fs::path host_bcl = dir / (name + ".BCL");
+    outcome host = run_command({the.dos_rules_reference, list.string() + ".NA",
+                                host_bcl, address});
+    std::string console =
+        without_crs_before_lfs(read_file(list.string() + ".TXT"));
+    std::string dos_bcl = read_file(list.string() + ".BCL");
+    std::string bcl = read_file(host_bcl);
+    for (std::string* file : {&dos_bcl, &bcl})
+      if (file->size() >= 90)
+        file->replace(86, 4, le32(0));  // the header's time
+    std::string why;
+    if (statuses[name] != host.status)
+      why = "status " + std::to_string(statuses[name]) + ", not " +
+            std::to_string(host.status);
+    else if (console != host.console)
+      why = "console " + console;
+    else if (dos_bcl != bcl)
+      why = first_difference(dos_bcl, bcl);
+    if (!why.empty()) {
+      ADD_FAILURE() << name << ", random_list(" << first_seed + i
+                    << "): " << why;
+      ++differing;
+    }
+  }
 }
 
 // Every byte from 0x80 to 0xFF, in words of 51, 51 and 26 bytes.
@@ -1273,6 +1431,21 @@ conversion_case every_length() {
   return c;
 }
 
+// Lines of a word and a space at each offset from 1 to 8, then a word, each
+// line followed by another: the DOS program looks for a line's end eight
+// bytes a round, and each of its compares must stop at a space.
+conversion_case spaced_lines() {
+  conversion_case c{"SpacedLines", "FIRST\r\n", {"FIRST"}};
+  for (int offset = 1; offset <= 8; ++offset) {
+    std::string word(offset, static_cast<char>('A' + offset));
+    c.input += word + " D\r\n";
+    c.tags.insert(c.tags.end(), {word, "D"});
+  }
+  c.input += "NEXT\r\n";
+  c.tags.push_back("NEXT");
+  return c;
+}
+
 conversion_case shipped_sample() {
   return {"ShippedSample",
           read_file(TORVEX_SOURCE_DIR "/examples/sample.na"),
@@ -1295,7 +1468,8 @@ INSTANTIATE_TEST_SUITE_P(
         conversion_case{"CtrlZFirst", "\x1A" "ECHO\r\n", {}},
         conversion_case{"TextAfterCtrlZ", "ECHO1\r\n\x1A" "ECHO2\r\n", {"ECHO1"}},
         conversion_case{"NulSeparates", "AB\0CD\r\n"s, {"AB", "CD"}},
-        high_bytes(), many_blocks(), every_length(), shipped_sample(),
+        high_bytes(), many_blocks(), every_length(), spaced_lines(),
+        shipped_sample(),
         conversion_case{"ShortestAddress", "ECHO\n", {"ECHO"}, {}, "1:2/3"},
         conversion_case{"LongestAddress", "ECHO\n", {"ECHO"}, {}, std::string(51, '7')},
         conversion_case{"PercentAddress", "ECHO\n", {"ECHO"}, {}, "2:50%s/%d"}),
@@ -1337,6 +1511,10 @@ int main(int argc, char** argv) {
       the.unreadable_env = v;
     } else if (const char* v = value("--dos-version=")) {
       the.dos_version = v;
+    } else if (const char* v = value("--dos-rules-reference=")) {
+      the.dos_rules_reference = v;
+    } else if (const char* v = value("--clock-env=")) {
+      the.clock_env = v;
     } else if (arg == "--any-script-names") {
       the.any_script_names = true;
     } else if (const char* v = value("--ansi=")) {
