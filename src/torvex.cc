@@ -32,7 +32,9 @@ bcl_output out;
 
 }  // namespace
 
-int torvex_main(int argc, arg_char* argv[]) {
+extern const char program_name[] = "TORVEX";
+
+int program_main(int argc, arg_char* argv[]) {
   std::fputs("\nTORVEX - Echolist in NA format to BCL format converter\n\n",
              stdout);
   const char* unfit = unfit_system_line();

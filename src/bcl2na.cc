@@ -1,0 +1,141 @@
+// BCL2NA: writes the areas of a BCL file as an echolist in NA format, one
+// area a line, and says what the file's header holds.
+
+#include <cstdio>
+#include <cstring>
+
+#include "bcl_reader.h"
+#include "bcl_writer.h"
+#include "echolist_writer.h"
+#include "exit_status.h"
+#include "platform.h"
+#include "same_file.h"
+#include "utc_text.h"
+
+namespace {
+
+// Every error ends the run after its one line; this is where those that name
+// an argument end it.
+int fail(exit_status status, const char* format, const arg_char* typed) {
+  print_typed(format, typed);
+  return status;
+}
+
+bool close_output(bcl_output& out) {
+  bool written = bcl_output_flush(out);
+  return std::fclose(out.file) == 0 && written;
+}
+
+// Shows a header field's text, with '?' for a control character, which
+// would move the console's cursor.
+void show_field(const char* label, const char* field) {
+  std::fputs(label, stdout);
+  for (const unsigned char* at = reinterpret_cast<const unsigned char*>(field);
+       *at != 0; ++at)
+    std::putchar(*at < 0x20 || *at == 0x7F ? '?' : *at);
+  std::putchar('\n');
+}
+
+const char* list_kind(unsigned long flags) {
+  bool complete = (flags & bcl_list_complete) != 0;
+  bool update = (flags & bcl_list_update) != 0;
+  if (complete)
+    return update ? "complete, update" : "complete";
+  return update ? "update" : "unmarked";
+}
+
+void show_summary(const bcl_header& header, unsigned long written,
+                  unsigned long left_out) {
+  show_field("Origin:    ", header.origin);
+  show_field("Generator: ", header.generator);
+  char created[utc_text_size];
+  format_utc(header.created, created);
+  std::printf("Created:   %s UTC\n", created);
+  std::printf("List:      %s\n", list_kind(header.flags));
+  std::printf("Areas:     %lu written, %lu to remove left out\n", written,
+              left_out);
+}
+
+// The message's format: the offset, written out, and the path's "%s".
+void report_damage(const bcl_offset& at, const arg_char* in_path) {
+  char format[64];
+  char offset[bcl_offset_text_size];
+  format_bcl_offset(at, offset);
+  std::sprintf(format, "Damaged entry at byte %s of '%%s'.\n", offset);
+  print_typed(format, in_path);
+}
+
+// Static: a small-model DOS program's stack has room for neither block.
+bcl_input in;
+bcl_output out;
+
+}  // namespace
+
+extern const char program_name[] = "BCL2NA";
+
+int program_main(int argc, arg_char* argv[]) {
+  std::fputs("\nBCL2NA - BCL format to echolist in NA format converter\n\n",
+             stdout);
+  const char* unfit = unfit_system_line();
+  if (unfit != 0) {
+    std::fputs(unfit, stdout);
+    return status_unfit_system;
+  }
+  if (argc != 3) {
+    std::fputs("Usage: BCL2NA.EXE <infile> <outfile>\n\n", stdout);
+    return status_usage;
+  }
+  const arg_char* in_path = argv[1];
+  const arg_char* out_path = argv[2];
+
+  std::FILE* in_file = open_file(in_path, "rb");
+  if (in_file == 0)
+    return fail(status_cannot_read_open,
+                "Can't open files '%s' for reading.\n", in_path);
+  // Opening the input again for writing would empty it before it is read.
+  if (is_same_file(in_file, in_path, out_path))
+    return fail(status_cannot_write_open,
+                "Can't open files '%s' for writing.\n", out_path);
+  std::FILE* out_file = open_file(out_path, "w+b");
+  if (out_file == 0)
+    return fail(status_cannot_write_open,
+                "Can't open files '%s' for writing.\n", out_path);
+
+  // The blocks are buffers enough; a second one in the library only copies.
+  // Should the library refuse, the run is merely slower.
+  std::setvbuf(in_file, 0, _IONBF, 0);
+  std::setvbuf(out_file, 0, _IONBF, 0);
+  bcl_input_start(in, in_file);
+  bcl_output_start(out, out_file);
+  bcl_header header;
+  bcl_entry entry;
+  unsigned long written = 0;
+  unsigned long left_out = 0;
+  bcl_result result = read_bcl_header(in, header);
+  while (result == bcl_read && !out.failed) {
+    result = read_bcl_entry(in, entry);
+    area_fate fate = area_none;
+    if (result == bcl_read)
+      result = write_echolist_area(in, entry, out, fate);
+    if (fate == area_written)
+      ++written;
+    else if (fate == area_left_out)
+      ++left_out;
+  }
+
+  bool read_closed = std::fclose(in_file) == 0;
+  // A file that did not reach the disk matters more than why reading stopped.
+  if (!close_output(out))
+    return fail(status_write_failed, "Can't write file '%s'.\n", out_path);
+  if (result == bcl_read_failed || !read_closed)
+    return fail(status_read_failed, "Can't read file '%s'.\n", in_path);
+  if (result == bcl_not_bcl)
+    return fail(status_not_bcl, "Not a BCL file: '%s'.\n", in_path);
+  if (result == bcl_damaged) {
+    report_damage(entry.offset, in_path);
+    return status_damaged_entry;
+  }
+  show_summary(header, written, left_out);
+  std::fputs("Well done.\n\n", stdout);
+  return status_success;
+}
