@@ -9,8 +9,8 @@
 /// flags and reserved bytes, in that order.
 const unsigned bcl_header_size = 350;
 
-/// The signature, "BCL" and its zero byte, and its size.
-const char bcl_signature[] = "BCL";
+/// The signature, "BCL" and a zero byte, as a 32-bit number, and its size.
+const unsigned long bcl_signature = 0x004C4342UL;
 const unsigned bcl_signature_size = 4;
 
 /// Bytes of the generator field, the name of the program that wrote the file,

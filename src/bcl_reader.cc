@@ -116,7 +116,7 @@ bcl_result read_bcl_header(bcl_input& in, bcl_header& header) {
   if (!have(in, bcl_header_size))
     return in.failed ? bcl_read_failed : bcl_not_bcl;
   const unsigned char* at = in.next;
-  if (std::memcmp(at, bcl_signature, bcl_signature_size) != 0)
+  if (get_u32(at) != bcl_signature)
     return bcl_not_bcl;
   at += bcl_signature_size;
   copy_field(header.generator, at, bcl_generator_size);

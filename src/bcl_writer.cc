@@ -76,7 +76,7 @@ void write_zeros(bcl_output& out, int count) {
 
 void write_bcl_header(bcl_output& out, const char* address,
                       unsigned long created) {
-  write_bytes(out, bcl_signature, bcl_signature_size);
+  put_u32(out, bcl_signature);
   write_bytes(out, "TORVEX", 6);
   write_zeros(out, static_cast<int>(bcl_generator_size) - 6);
   int length = static_cast<int>(std::strlen(address));

@@ -2,6 +2,13 @@
 
 namespace {
 
+// As the systems' own text files end their lines.
+#if defined(TORVEX_DOS_RULES) || defined(_WIN32)
+const char line_end[] = "\r\n";
+#else
+const char line_end[] = "\n";
+#endif
+
 // Reads the entry's next string, writing its bytes when `shown`, after a
 // space when `spaced` and there is at least one.  Sets `empty` to whether
 // it was.
@@ -46,7 +53,7 @@ bcl_result write_echolist_area(bcl_input& in, bcl_entry& entry,
     fate = area_left_out;
   else {
     fate = area_written;
-    write_bytes(out, echolist_line_end, sizeof echolist_line_end - 1);
+    write_bytes(out, line_end, sizeof line_end - 1);
   }
   return bcl_read;
 }

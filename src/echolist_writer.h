@@ -4,14 +4,6 @@
 #include "bcl_reader.h"
 #include "bcl_writer.h"
 
-/// The echolist's line end: CR LF in the DOS and Windows programs, as their
-/// text files have it, LF in the others.
-#if defined(TORVEX_DOS_RULES) || defined(_WIN32)
-const char echolist_line_end[] = "\r\n";
-#else
-const char echolist_line_end[] = "\n";
-#endif
-
 /// What became of an entry's area.
 enum area_fate {
   area_written,
@@ -22,6 +14,7 @@ enum area_fate {
 /// Reads the rest of the entry that read_bcl_entry began and writes its area
 /// to `out` as a line, the tag alone or the tag, a space and the
 /// description, unless it is marked remove or its tag is empty; sets `fate`.
+/// Lines end in CR LF in the DOS and Windows programs, LF in the others.
 /// Returns how the reading went; a damaged entry larger than the DOS rules'
 /// block may have left the start of its line in `out`.
 bcl_result write_echolist_area(bcl_input& in, bcl_entry& entry,
