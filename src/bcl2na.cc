@@ -44,16 +44,15 @@ const char* list_kind(unsigned long flags) {
   return update ? "update" : "unmarked";
 }
 
-void show_summary(const bcl_header& header, unsigned long written,
-                  unsigned long left_out) {
+void show_summary(const bcl_header& header, const echolist_counts& counts) {
   show_field("Origin:    ", header.origin);
   show_field("Generator: ", header.generator);
   char created[utc_text_size];
   format_utc(header.created, created);
   std::printf("Created:   %s UTC\n", created);
   std::printf("List:      %s\n", list_kind(header.flags));
-  std::printf("Areas:     %lu written, %lu to remove left out\n", written,
-              left_out);
+  std::printf("Areas:     %lu written, %lu to remove left out\n",
+              counts.written, counts.left_out);
 }
 
 // The message's format: the offset, written out, and the path's "%s".
@@ -109,19 +108,10 @@ int program_main(int argc, arg_char* argv[]) {
   bcl_output_start(out, out_file);
   bcl_header header;
   bcl_entry entry;
-  unsigned long written = 0;
-  unsigned long left_out = 0;
+  echolist_counts counts;
   bcl_result result = read_bcl_header(in, header);
-  while (result == bcl_read && !out.failed) {
-    result = read_bcl_entry(in, entry);
-    area_fate fate = area_none;
-    if (result == bcl_read)
-      result = write_echolist_area(in, entry, out, fate);
-    if (fate == area_written)
-      ++written;
-    else if (fate == area_left_out)
-      ++left_out;
-  }
+  if (result == bcl_read)
+    result = write_echolist(in, out, entry, counts);
 
   bool read_closed = std::fclose(in_file) == 0;
   // A file that did not reach the disk matters more than why reading stopped.
@@ -135,7 +125,7 @@ int program_main(int argc, arg_char* argv[]) {
     report_damage(entry.offset, in_path);
     return status_damaged_entry;
   }
-  show_summary(header, written, left_out);
+  show_summary(header, counts);
   std::fputs("Well done.\n\n", stdout);
   return status_success;
 }

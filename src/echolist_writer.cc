@@ -31,10 +31,16 @@ bcl_result pass_string(bcl_input& in, bcl_entry& entry, bcl_output& out,
   return bcl_read;
 }
 
-}  // namespace
+enum area_fate {
+  area_written,
+  area_left_out,  // marked remove
+  area_none       // an empty tag: no area at all
+};
 
-bcl_result write_echolist_area(bcl_input& in, bcl_entry& entry,
-                               bcl_output& out, area_fate& fate) {
+// Reads the rest of the entry that read_bcl_entry began and writes its
+// area, if it is one and is kept; sets `fate`.
+bcl_result write_area(bcl_input& in, bcl_entry& entry, bcl_output& out,
+                      area_fate& fate) {
   bool kept = (entry.flags & bcl_area_remove) == 0;
   bool empty_tag;
   bool empty;
@@ -56,4 +62,24 @@ bcl_result write_echolist_area(bcl_input& in, bcl_entry& entry,
     write_bytes(out, line_end, sizeof line_end - 1);
   }
   return bcl_read;
+}
+
+}  // namespace
+
+bcl_result write_echolist(bcl_input& in, bcl_output& out, bcl_entry& entry,
+                          echolist_counts& counts) {
+  counts.written = 0;
+  counts.left_out = 0;
+  bcl_result result = bcl_read;
+  while (result == bcl_read && !out.failed) {
+    result = read_bcl_entry(in, entry);
+    area_fate fate = area_none;
+    if (result == bcl_read)
+      result = write_area(in, entry, out, fate);
+    if (fate == area_written)
+      ++counts.written;
+    else if (fate == area_left_out)
+      ++counts.left_out;
+  }
+  return result;
 }
