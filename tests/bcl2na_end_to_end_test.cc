@@ -45,40 +45,26 @@ std::string le16(unsigned value) {
   return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8 & 0xFF)};
 }
 
-// `text` padded with zero bytes to `size` (it may fill it).
-std::string field(const std::string& text, std::size_t size) {
-  return text + std::string(size - text.size(), '\0');
-}
-
+// A header as other writers make it, with a signed time.
 struct header_fields {
   std::string generator = "TORVEX";
   std::string origin = "2:5020/1.10";
   long long created = 1700000000;  // 2023-11-14 22:13:20 UTC
   unsigned long flags = 1;
-  std::string reserved;  // its first bytes; zero bytes after them
+  std::string reserved;
 };
 
 std::string header(const header_fields& h) {
-  return "BCL\0"s + field(h.generator, 31) + field(h.origin, 51) +
-         le32(static_cast<unsigned long>(h.created & 0xFFFFFFFF)) +
-         le32(h.flags) + field(h.reserved, 256);
+  return bcl_header_bytes({h.generator, h.origin,
+                           static_cast<unsigned long>(h.created & 0xFFFFFFFF),
+                           h.flags, h.reserved});
 }
 
-// An entry as the tossers write it; `later` stands for fields to come.
-struct entry_fields {
-  std::string tag, description, administrator;
-  unsigned long flags1 = 8, flags2 = 0;
-  std::string later;
-};
+using entry_fields = bcl_entry_fields;
+std::string entry(const entry_fields& e) { return bcl_entry_bytes(e); }
 
 const unsigned long read_only = 1, private_area = 2, file_area = 4,
                     mail_area = 8, remove = 16;
-
-std::string entry(const entry_fields& e) {
-  std::string rest = le32(e.flags1) + le32(e.flags2) + e.tag + '\0' +
-                     e.description + '\0' + e.administrator + '\0' + e.later;
-  return le16(static_cast<unsigned>(rest.size() + 2)) + rest;
-}
 
 std::string entries_of(const std::vector<entry_fields>& list) {
   std::string bytes;
