@@ -453,6 +453,19 @@ foreign_case many_entries() {
   return c;
 }
 
+// An update: the areas marked remove are left out.  The user texts show
+// its summary.
+foreign_case update_with_removals() {
+  return {"UpdateWithRemovals",
+          header(tosser(2)) +
+              entries_of({{"NEW.AREA", "Just made"},
+                          {"OLD.AREA", "Gone", "2:5020/52", mail_area | remove},
+                          {"OLD.FILES", "", "", file_area | remove},
+                          {"CHANGED", "New description"}}),
+          sum("update", 2, 2),
+          {"NEW.AREA Just made", "CHANGED New description"}};
+}
+
 // A file of one area whose header holds `created`, shown as `shown`.
 foreign_case created_at(const char* name, long long created,
                         const std::string& shown) {
@@ -481,13 +494,7 @@ INSTANTIATE_TEST_SUITE_P(
                      sum("complete", 6, 0),
                      {"READONLY Read only", "PRIVATE", "FILES A file area",
                       "NOFLAGS", "FLAGS2", "ALLBITS"}},
-        foreign_case{"UpdateWithRemovals",
-                     header(tosser(2)) +
-                         entries_of({{"NEW.AREA", "Just made"},
-                                     {"OLD.AREA", "Gone", "2:5020/52", mail_area | remove},
-                                     {"OLD.FILES", "", "", file_area | remove},
-                                     {"CHANGED", "New description"}}),
-                     sum("update", 2, 2), {"NEW.AREA Just made", "CHANGED New description"}},
+        update_with_removals(),
         foreign_case{"AllRemoved",
                      header(tosser(2)) +
                          entries_of({{"A", "", "", remove}, {"B", "", "", remove}}),
@@ -544,6 +551,22 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<foreign_case>& info) {
       return std::string(info.param.name);
     });
+
+// The man page and the DOS and Windows programs' texts show the summary
+// that this update's conversion shows.
+TEST_F(Bcl2na, TheTextsShowAnUpdatesSummary) {
+  foreign_case update = update_with_removals();
+  std::string lines = update.summary.substr(0, update.summary.size() - 1);
+  std::string indented = "    " + lines;
+  for (std::size_t at = 4; (at = indented.find('\n', at)) + 1 < indented.size(); at += 5)
+    indented.insert(at + 1, "    ");
+  EXPECT_NE(read_file(TORVEX_SOURCE_DIR "/doc/bcl2na.1").find("\n.nf\n" + lines + ".fi\n"),
+            std::string::npos);
+  for (const char* text : {"/doc/torvex-win32.txt", "/doc/torvex-dos.txt"})
+    EXPECT_NE(read_file(TORVEX_SOURCE_DIR + std::string(text)).find("\n" + indented),
+              std::string::npos) << text;
+  expect_conversion(update.bytes, update.summary, update.lines);
+}
 
 // Reads the created time from the header of BCL file `bcl`.
 long long created_of(const std::string& bcl) {
