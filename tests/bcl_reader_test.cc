@@ -3,6 +3,8 @@
 
 #include "bcl_reader.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -457,3 +459,60 @@ TEST(RoundTripTest, TorvexThenTheReaderGivesTheTagsInOrderAndBack) {
 }
 
 }  // namespace
+
+#ifdef __GLIBC__
+namespace {
+
+// A file of `entries` entries of the largest size after the header, then a
+// damaged one, made as it is read: none of it is stored.
+struct made_file {
+  std::string header = bcl_header_bytes({});
+  std::string entry = bcl_entry_bytes(with_later(area("A"), std::string(65535 - 16, 'x')));
+  unsigned long long entries;
+  unsigned long long at = 0;
+
+  unsigned long long size() const { return header.size() + entries * entry.size() + 2; }
+
+  static ssize_t read(void* cookie, char* into, size_t count) {
+    made_file& f = *static_cast<made_file*>(cookie);
+    size_t given = 0;
+    while (given < count && f.at < f.size()) {
+      unsigned long long body = f.header.size() + f.entries * f.entry.size();
+      const char* from;
+      size_t left;
+      if (f.at < f.header.size()) {
+        from = f.header.data() + f.at;
+        left = f.header.size() - f.at;
+      } else if (f.at < body) {
+        size_t within = (f.at - f.header.size()) % f.entry.size();
+        from = f.entry.data() + within;
+        left = f.entry.size() - within;
+      } else {
+        from = "\x05\0" + (f.at - body);
+        left = f.size() - f.at;
+      }
+      size_t n = std::min(left, count - given);
+      std::memcpy(into + given, from, n);
+      given += n;
+      f.at += n;
+    }
+    return static_cast<ssize_t>(given);
+  }
+};
+
+TEST(ReaderTest, OffsetsGoPast4GiB) {
+  made_file made;
+  made.entries = (1ULL << 32) / made.entry.size() + 2;
+  std::FILE* file = fopencookie(&made, "rb", {made_file::read, nullptr, nullptr, nullptr});
+  ASSERT_NE(file, nullptr);
+  conversion r = convert_file(file);
+  std::fclose(file);
+  EXPECT_EQ(r.result, bcl_damaged);
+  EXPECT_EQ(r.offset, std::to_string(made.size() - 2));
+  EXPECT_GT(made.size(), 1ULL << 32);
+  EXPECT_EQ(r.counts.written, made.entries);
+  EXPECT_EQ(r.output.size(), made.entries * (1 + line_end.size()));
+}
+
+}  // namespace
+#endif
