@@ -63,7 +63,8 @@ conversion convert_file(std::FILE* file) {
   if (c.header_result == bcl_read) {
     bcl_entry entry;
     c.result = write_echolist(*in, *out, entry, c.counts);
-    c.offset = offset_text(entry.offset);
+    if (c.result == bcl_damaged)
+      c.offset = offset_text(entry.offset);
   }
   EXPECT_TRUE(bcl_output_flush(*out));
   c.output = contents_of(out_file);
