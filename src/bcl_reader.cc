@@ -35,7 +35,7 @@ bool refill(bcl_input& in, unsigned count) {
   return kept + got >= count;
 }
 
-bool have(bcl_input& in, unsigned count) {
+inline bool have(bcl_input& in, unsigned count) {
   return at_hand(in) >= count || refill(in, count);
 }
 
@@ -81,8 +81,11 @@ long get_s32(const unsigned char* bytes) {
   return -static_cast<long>(0xFFFFFFFFUL - value) - 1;
 }
 
-// Returns the first zero byte from `at` on before `stop`, or 0.
-const unsigned char* string_end(const unsigned char* at, const unsigned char* stop) {
+// Returns the first zero byte from `at` on before `stop`, or 0.  Most
+// descriptions and addresses are empty: their zero is looked at first.
+inline const unsigned char* string_end(const unsigned char* at, const unsigned char* stop) {
+  if (at < stop && *at == 0)
+    return at;
   return static_cast<const unsigned char*>(
       std::memchr(at, 0, static_cast<std::size_t>(stop - at)));
 }
