@@ -5,26 +5,11 @@
 #include <cstring>
 
 #include "bcl_reader.h"
-#include "bcl_writer.h"
 #include "echolist_writer.h"
-#include "exit_status.h"
-#include "platform.h"
-#include "same_file.h"
+#include "program.h"
 #include "utc_text.h"
 
 namespace {
-
-// Every error ends the run after its one line; this is where those that name
-// an argument end it.
-int fail(exit_status status, const char* format, const arg_char* typed) {
-  print_typed(format, typed);
-  return status;
-}
-
-bool close_output(bcl_output& out) {
-  bool written = bcl_output_flush(out);
-  return std::fclose(out.file) == 0 && written;
-}
 
 // Shows a header field's text, with '?' for a control character, which
 // would move the console's cursor.
@@ -73,37 +58,17 @@ bcl_output out;
 extern const char program_name[] = "BCL2NA";
 
 int program_main(int argc, arg_char* argv[]) {
-  std::fputs("\nBCL2NA - BCL format to echolist in NA format converter\n\n",
-             stdout);
-  const char* unfit = unfit_system_line();
-  if (unfit != 0) {
-    std::fputs(unfit, stdout);
-    return status_unfit_system;
-  }
-  if (argc != 3) {
-    std::fputs("Usage: BCL2NA.EXE <infile> <outfile>\n\n", stdout);
-    return status_usage;
-  }
+  exit_status status;
+  if (!start_program("\nBCL2NA - BCL format to echolist in NA format converter\n\n",
+                     "Usage: BCL2NA.EXE <infile> <outfile>\n\n", argc, 3, status))
+    return status;
   const arg_char* in_path = argv[1];
   const arg_char* out_path = argv[2];
 
-  std::FILE* in_file = open_file(in_path, "rb");
-  if (in_file == 0)
-    return fail(status_cannot_read_open,
-                "Can't open files '%s' for reading.\n", in_path);
-  // Opening the input again for writing would empty it before it is read.
-  if (is_same_file(in_file, in_path, out_path))
-    return fail(status_cannot_write_open,
-                "Can't open files '%s' for writing.\n", out_path);
-  std::FILE* out_file = open_file(out_path, "w+b");
-  if (out_file == 0)
-    return fail(status_cannot_write_open,
-                "Can't open files '%s' for writing.\n", out_path);
-
-  // The blocks are buffers enough; a second one in the library only copies.
-  // Should the library refuse, the run is merely slower.
-  std::setvbuf(in_file, 0, _IONBF, 0);
-  std::setvbuf(out_file, 0, _IONBF, 0);
+  std::FILE* in_file;
+  std::FILE* out_file;
+  if (!open_files(in_path, "rb", out_path, in_file, out_file, status))
+    return status;
   bcl_input_start(in, in_file);
   bcl_output_start(out, out_file);
   bcl_header header;

@@ -14,15 +14,13 @@ unsigned at_hand(const bcl_input& in) {
   return static_cast<unsigned>(in.end - in.next);
 }
 
-// Makes at least `count` bytes (io_block_size at most) lie from `next` on:
-// moves those there are to the block's front and reads after them.  Returns
-// false when the file ends or fails first.
-bool have(bcl_input& in, unsigned count) {
-  unsigned kept = at_hand(in);
-  if (kept >= count)
-    return true;
+// Makes at least `count` bytes (io_block_size at most) lie from `next` on,
+// when fewer do: moves those there are to the block's front and reads after
+// them.  Returns false when the file ends or fails first.
+bool refill(bcl_input& in, unsigned count) {
   if (in.at_end)
     return false;
+  unsigned kept = at_hand(in);
   advance(in.start, static_cast<unsigned long>(in.next - in.block));
   std::memmove(in.block, in.next, kept);
   unsigned room = io_block_size - kept;
@@ -37,6 +35,23 @@ bool have(bcl_input& in, unsigned count) {
   return kept + got >= count;
 }
 
+inline bool have(bcl_input& in, unsigned count) {
+  return at_hand(in) >= count || refill(in, count);
+}
+
+// The place in the file of `next`.
+bcl_offset place_of_next(const bcl_input& in) {
+  bcl_offset at = in.start;
+  advance(at, static_cast<unsigned long>(in.next - in.block));
+  return at;
+}
+
+// The entry that starts at `next` is damaged.
+bcl_result damaged_here(const bcl_input& in, bcl_entry& entry) {
+  entry.offset = place_of_next(in);
+  return bcl_damaged;
+}
+
 // Why an entry that needs more bytes than the file gives cannot be read.
 bcl_result short_entry(const bcl_input& in) {
   return in.failed ? bcl_read_failed : bcl_damaged;
@@ -46,7 +61,7 @@ bcl_result short_entry(const bcl_input& in) {
 // block, after reading a block when none does; 0 when the file ends first.
 unsigned entry_at_hand(bcl_input& in, const bcl_entry& entry) {
   if (in.next == in.end)
-    have(in, 1);
+    refill(in, 1);
   unsigned count = at_hand(in);
   return entry.left < count ? entry.left : count;
 }
@@ -66,16 +81,25 @@ long get_s32(const unsigned char* bytes) {
   return -static_cast<long>(0xFFFFFFFFUL - value) - 1;
 }
 
-// True when `count` bytes from `at` hold three zero bytes.
-bool three_strings_end(const unsigned char* at, unsigned count) {
-  const unsigned char* stop = at + count;
-  for (int i = 0; i < 3; ++i) {
-    const void* zero = std::memchr(at, 0, static_cast<std::size_t>(stop - at));
-    if (zero == 0)
-      return false;
-    at = static_cast<const unsigned char*>(zero) + 1;
-  }
-  return true;
+// Returns the first zero byte from `at` on before `stop`, or 0.  Most
+// descriptions and addresses are empty: their zero is looked at first.
+inline const unsigned char* string_end(const unsigned char* at, const unsigned char* stop) {
+  if (at < stop && *at == 0)
+    return at;
+  return static_cast<const unsigned char*>(
+      std::memchr(at, 0, static_cast<std::size_t>(stop - at)));
+}
+
+// Begins an entry larger than the block, of `size` bytes, at `next`.
+bcl_result begin_larger_entry(bcl_input& in, bcl_entry& entry, unsigned size) {
+  if (!have(in, io_block_size))
+    return in.failed ? bcl_read_failed : damaged_here(in, entry);
+  entry.offset = place_of_next(in);  // for a fault found later
+  entry.remove = (in.next[2] & bcl_area_remove) != 0;
+  entry.whole = false;
+  in.next += bcl_entry_strings_offset;
+  entry.left = size - bcl_entry_strings_offset;
+  return bcl_read;
 }
 
 void copy_field(char* field, const unsigned char* bytes, unsigned size) {
@@ -127,27 +151,35 @@ bcl_result read_bcl_header(bcl_input& in, bcl_header& header) {
   return bcl_read;
 }
 
+// The usual entry, which the block holds whole, is known sound before any
+// of it is written.
 bcl_result read_bcl_entry(bcl_input& in, bcl_entry& entry) {
-  entry.offset = in.start;
-  advance(entry.offset, static_cast<unsigned long>(in.next - in.block));
   if (!have(in, 2)) {
     if (in.failed)
       return bcl_read_failed;
-    return in.next == in.end ? bcl_end : bcl_damaged;
+    return in.next == in.end ? bcl_end : damaged_here(in, entry);
   }
   unsigned size = in.next[0] | static_cast<unsigned>(in.next[1]) << 8;
   if (size < bcl_entry_fixed_size)
-    return bcl_damaged;
-  bool whole = size <= io_block_size;
-  if (!have(in, whole ? size : io_block_size))
-    return short_entry(in);
-  entry.flags = get_u32(in.next + 2);
-  in.next += bcl_entry_strings_offset;
-  entry.left = size - bcl_entry_strings_offset;
-  // An entry that the block holds whole is known sound before any of it is
-  // written; a larger one shows it as it goes.
-  if (whole && !three_strings_end(in.next, entry.left))
-    return bcl_damaged;
+    return damaged_here(in, entry);
+  if (size > io_block_size)
+    return begin_larger_entry(in, entry, size);
+  if (!have(in, size))
+    return in.failed ? bcl_read_failed : damaged_here(in, entry);
+  const unsigned char* tag = in.next + bcl_entry_strings_offset;
+  const unsigned char* stop = in.next + size;
+  const unsigned char* tag_end = string_end(tag, stop);
+  const unsigned char* description_end = tag_end == 0 ? 0 : string_end(tag_end + 1, stop);
+  if (description_end == 0 || string_end(description_end + 1, stop) == 0)
+    return damaged_here(in, entry);
+  entry.remove = (in.next[2] & bcl_area_remove) != 0;
+  entry.whole = true;
+  entry.tag = tag;
+  entry.tag_length = static_cast<unsigned>(tag_end - tag);
+  entry.description = tag_end + 1;
+  entry.description_length = static_cast<unsigned>(description_end - entry.description);
+  entry.left = 0;
+  in.next = stop;
   return bcl_read;
 }
 

@@ -51,12 +51,20 @@ struct bcl_input {
   unsigned char block[io_block_size];
 };
 
-/// The entry being read: its flags1, its place in the file, and how many of
-/// its bytes are not yet taken.
+/// The entry being read.  One that the block holds whole, as it always does
+/// but in the DOS rules' smaller block, is read at once: `whole`, its tag
+/// and description lie in the block until the next read.  A larger one is
+/// read on in pieces; `left` counts its bytes not yet taken.  `offset`, the
+/// entry's place in the file, is set for a damaged one.
 struct bcl_entry {
-  unsigned long flags;
-  bcl_offset offset;
+  bool remove;  // flags1 says: remove this area
+  bool whole;
+  const unsigned char* tag;
+  unsigned tag_length;
+  const unsigned char* description;
+  unsigned description_length;
   unsigned left;
+  bcl_offset offset;
 };
 
 /// Bytes of one of an entry's strings.  `last` says that the string ends
@@ -74,16 +82,17 @@ void bcl_input_start(bcl_input& in, std::FILE* file);
 /// Reads the header: bcl_read, bcl_not_bcl or bcl_read_failed.
 bcl_result read_bcl_header(bcl_input& in, bcl_header& header);
 
-/// Reads the next entry's size and flags, and checks that its strings end
-/// inside it when the block holds it whole, as it always does but in the
-/// DOS rules' smaller block.  Returns bcl_end after the last entry.
+/// Reads the next entry, whole when the block holds it (its three strings
+/// then checked to end inside it), or else its size and flags.  Returns
+/// bcl_end after the last entry.
 bcl_result read_bcl_entry(bcl_input& in, bcl_entry& entry);
 
-/// Reads the next piece of the entry's strings: the tag, the description
-/// and the administrator's address, in that order.
+/// Reads the next piece of a larger entry's strings: the tag, the
+/// description and the administrator's address, in that order.
 bcl_result read_bcl_piece(bcl_input& in, bcl_entry& entry, bcl_piece& piece);
 
-/// Skips what the entry holds after its third string, kept for later fields.
+/// Skips what a larger entry holds after its third string, kept for later
+/// fields.
 bcl_result skip_bcl_rest(bcl_input& in, bcl_entry& entry);
 
 #endif

@@ -37,12 +37,10 @@ enum area_fate {
   area_none       // an empty tag: no area at all
 };
 
-// Reads the rest of the entry that read_bcl_entry began and writes its
-// area, if it is one and is kept; sets `fate`.
-bcl_result write_area(bcl_input& in, bcl_entry& entry, bcl_output& out,
-                      area_fate& fate) {
-  bool kept = (entry.flags & bcl_area_remove) == 0;
-  bool empty_tag;
+// Reads the rest of an entry larger than the block, writing its line when
+// `kept`; sets `empty_tag`.
+bcl_result pass_larger_entry(bcl_input& in, bcl_entry& entry, bcl_output& out,
+                             bool kept, bool& empty_tag) {
   bool empty;
   bcl_result result = pass_string(in, entry, out, kept, false, empty_tag);
   if (result == bcl_read)  // the description
@@ -51,8 +49,26 @@ bcl_result write_area(bcl_input& in, bcl_entry& entry, bcl_output& out,
     result = pass_string(in, entry, out, false, false, empty);
   if (result == bcl_read)
     result = skip_bcl_rest(in, entry);
-  if (result != bcl_read)
-    return result;
+  return result;
+}
+
+// Writes the area of the entry that read_bcl_entry read or began, if it is
+// one and is kept; sets `fate`.
+bcl_result write_area(bcl_input& in, bcl_entry& entry, bcl_output& out,
+                      area_fate& fate) {
+  bool kept = !entry.remove;
+  bool empty_tag = entry.tag_length == 0;
+  if (!entry.whole) {
+    bcl_result result = pass_larger_entry(in, entry, out, kept, empty_tag);
+    if (result != bcl_read)
+      return result;
+  } else if (kept && !empty_tag) {
+    write_bytes(out, entry.tag, entry.tag_length);
+    if (entry.description_length > 0) {
+      write_bytes(out, " ", 1);
+      write_bytes(out, entry.description, entry.description_length);
+    }
+  }
   if (empty_tag)
     fate = area_none;
   else if (!kept)

@@ -3,6 +3,9 @@
 
 #include "bcl_reader.h"
 
+#include <algorithm>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -45,13 +48,15 @@ struct conversion {
   bcl_header header{};
   bcl_result result = bcl_read;  // write_echolist's
   echolist_counts counts{};
-  std::string offset;  // of the entry it stopped in
+  std::string offset;  // of the damaged entry
+  bool output_failed = false;
   std::string output;
 };
 
-// Drives the reader and the writer as bcl2na does, on `file`.
-conversion convert_file(std::FILE* file) {
-  std::FILE* out_file = temporary_stream();
+// Drives the reader and the writer as bcl2na does, from `file` to
+// `out_file`; `after_header` runs once the header is read.
+conversion convert_file(std::FILE* file, std::FILE* out_file,
+                        const std::function<void()>& after_header = [] {}) {
   auto in = std::make_unique<bcl_input>();
   auto out = std::make_unique<bcl_output>();
   bcl_input_start(*in, file);
@@ -59,20 +64,27 @@ conversion convert_file(std::FILE* file) {
   conversion c;
   c.header_result = read_bcl_header(*in, c.header);
   if (c.header_result == bcl_read) {
+    after_header();
     bcl_entry entry;
     c.result = write_echolist(*in, *out, entry, c.counts);
-    c.offset = offset_text(entry.offset);
+    if (c.result == bcl_damaged)
+      c.offset = offset_text(entry.offset);
   }
-  EXPECT_TRUE(bcl_output_flush(*out));
-  c.output = contents_of(out_file);
-  std::fclose(out_file);
+  c.output_failed = out->failed;
+  if (bcl_output_flush(*out))
+    c.output = contents_of(out_file);
+  else
+    c.output_failed = true;
   return c;
 }
 
 conversion convert(const std::string& bytes) {
+  std::FILE* out_file = temporary_stream();
   std::FILE* file = stream_with(bytes);
-  conversion c = convert_file(file);
+  conversion c = convert_file(file, out_file);
+  EXPECT_FALSE(c.output_failed);
   std::fclose(file);
+  std::fclose(out_file);
   return c;
 }
 
@@ -315,32 +327,23 @@ INSTANTIATE_TEST_SUITE_P(
 // Nothing is opened after the descriptor is closed: a new stream would take
 // its number, and be read in its place.
 TEST(ReaderTest, AReadErrorIsToldFromTheFilesEnd) {
+  std::FILE* out_file = temporary_stream();
   std::FILE* file = stream_with(bcl_file({area("ECHO")}));
   ASSERT_TRUE(close_descriptor_under(file));
-  auto in = std::make_unique<bcl_input>();
-  bcl_input_start(*in, file);
-  bcl_header header;
-  EXPECT_EQ(read_bcl_header(*in, header), bcl_read_failed);
+  EXPECT_EQ(convert_file(file, out_file).header_result, bcl_read_failed);
   std::fclose(file);
+  std::fclose(out_file);
 }
 
 TEST(ReaderTest, AReadErrorAfterTheFirstBlockStopsTheEntries) {
   std::string bytes = bcl_file(areas_over_blocks());
   ASSERT_GT(bytes.size(), 2 * io_block_size);
-  std::FILE* file = stream_with(bytes);
   std::FILE* out_file = temporary_stream();
-  auto in = std::make_unique<bcl_input>();
-  auto out = std::make_unique<bcl_output>();
-  bcl_input_start(*in, file);
-  bcl_output_start(*out, out_file);
-  bcl_header header;
-  ASSERT_EQ(read_bcl_header(*in, header), bcl_read);
-  ASSERT_TRUE(close_descriptor_under(file));
-  bcl_entry entry;
-  echolist_counts counts;
-  EXPECT_EQ(write_echolist(*in, *out, entry, counts), bcl_read_failed);
-  EXPECT_GT(counts.written, 0u);
-  EXPECT_LT(counts.written, 5000u);
+  std::FILE* file = stream_with(bytes);
+  conversion r = convert_file(file, out_file, [&] { ASSERT_TRUE(close_descriptor_under(file)); });
+  EXPECT_EQ(r.result, bcl_read_failed);
+  EXPECT_GT(r.counts.written, 0u);
+  EXPECT_LT(r.counts.written, 5000u);
   std::fclose(file);
   std::fclose(out_file);
 }
@@ -353,18 +356,10 @@ TEST(EcholistWriterTest, AFailedWriteStopsTheRun) {
   std::FILE* out_file = std::fopen(path.c_str(), "rb");  // refuses every write
   ASSERT_NE(out_file, nullptr);
   std::FILE* file = stream_with(bcl_file(areas_over_blocks()));
-  auto in = std::make_unique<bcl_input>();
-  auto out = std::make_unique<bcl_output>();
-  bcl_input_start(*in, file);
-  bcl_output_start(*out, out_file);
-  bcl_header header;
-  ASSERT_EQ(read_bcl_header(*in, header), bcl_read);
-  bcl_entry entry;
-  echolist_counts counts;
-  write_echolist(*in, *out, entry, counts);
-  EXPECT_TRUE(out->failed);
-  EXPECT_LT(counts.written, 5000u);  // stopped at the first full block
-  EXPECT_FALSE(bcl_output_flush(*out));
+  conversion r = convert_file(file, out_file);
+  EXPECT_TRUE(r.output_failed);
+  EXPECT_EQ(r.result, bcl_read);  // stopped for the write, not the file
+  EXPECT_LT(r.counts.written, 5000u);
   std::fclose(file);
   std::fclose(out_file);
   std::remove(path.c_str());
@@ -457,3 +452,63 @@ TEST(RoundTripTest, TorvexThenTheReaderGivesTheTagsInOrderAndBack) {
 }
 
 }  // namespace
+
+#ifdef __GLIBC__
+namespace {
+
+// A file of `entries` entries of the largest size after the header, then a
+// damaged one, made as it is read: none of it is stored.
+struct made_file {
+  std::string header = bcl_header_bytes({});
+  std::string entry = bcl_entry_bytes(with_later(area("A"), std::string(65535 - 16, 'x')));
+  unsigned long long entries;
+  unsigned long long at = 0;
+
+  unsigned long long size() const { return header.size() + entries * entry.size() + 2; }
+
+  static ssize_t read(void* cookie, char* into, size_t count) {
+    made_file& f = *static_cast<made_file*>(cookie);
+    size_t given = 0;
+    while (given < count && f.at < f.size()) {
+      unsigned long long body = f.header.size() + f.entries * f.entry.size();
+      const char* from;
+      size_t left;
+      if (f.at < f.header.size()) {
+        from = f.header.data() + f.at;
+        left = f.header.size() - f.at;
+      } else if (f.at < body) {
+        size_t within = (f.at - f.header.size()) % f.entry.size();
+        from = f.entry.data() + within;
+        left = f.entry.size() - within;
+      } else {
+        from = "\x05\0" + (f.at - body);
+        left = f.size() - f.at;
+      }
+      size_t n = std::min(left, count - given);
+      std::memcpy(into + given, from, n);
+      given += n;
+      f.at += n;
+    }
+    return static_cast<ssize_t>(given);
+  }
+};
+
+TEST(ReaderTest, OffsetsGoPast4GiB) {
+  made_file made;
+  made.entries = (1ULL << 32) / made.entry.size() + 2;
+  std::FILE* out_file = temporary_stream();
+  std::FILE* file = fopencookie(&made, "rb", {made_file::read, nullptr, nullptr, nullptr});
+  ASSERT_NE(file, nullptr);
+  conversion r = convert_file(file, out_file);
+  std::fclose(file);
+  std::fclose(out_file);
+  EXPECT_FALSE(r.output_failed);
+  EXPECT_EQ(r.result, bcl_damaged);
+  EXPECT_EQ(r.offset, std::to_string(made.size() - 2));
+  EXPECT_GT(made.size(), 1ULL << 32);
+  EXPECT_EQ(r.counts.written, made.entries);
+  EXPECT_EQ(r.output.size(), made.entries * (1 + line_end.size()));
+}
+
+}  // namespace
+#endif

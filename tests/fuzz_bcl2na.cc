@@ -15,15 +15,9 @@
 #include "bcl_reader.h"
 #include "bcl_writer.h"
 #include "echolist_writer.h"
+#include "fuzz_streams.h"
 
 namespace {
-
-void check(bool holds, const char* what) {
-  if (!holds) {
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-  }
-}
 
 const std::string line_end = dos_rules ? "\r\n" : "\n";
 
@@ -130,19 +124,11 @@ extern "C" std::size_t __wrap_fread(void* into, std::size_t size, std::size_t co
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string input(reinterpret_cast<const char*>(data), size);
-  std::FILE* in_file = std::tmpfile();
-  char* written = nullptr;
-  std::size_t written_size = 0;
-  std::FILE* out_file = open_memstream(&written, &written_size);
-  check(in_file && out_file, "streams open");
-  check(std::fwrite(input.data(), 1, size, in_file) == size, "input stored");
-  std::rewind(in_file);
-  std::setvbuf(in_file, nullptr, _IONBF, 0);
-  ASAN_UNPOISON_MEMORY_REGION(in.block, sizeof in.block);
-  std::memset(in.block, 0, sizeof in.block);  // stale zeros would end strings
+  fuzz_streams streams(input);
+  std::setvbuf(streams.in, nullptr, _IONBF, 0);  // as bcl2na reads
   ASAN_POISON_MEMORY_REGION(in.block, sizeof in.block);
-  bcl_input_start(in, in_file);
-  bcl_output_start(out, out_file);
+  bcl_input_start(in, streams.in);
+  bcl_output_start(out, streams.out);
 
   bcl_header header;
   bcl_result header_result = read_bcl_header(in, header);
@@ -153,10 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     result = write_echolist(in, out, entry, counts);
   check(bcl_output_flush(out), "the output is written");
   ASAN_UNPOISON_MEMORY_REGION(in.block, sizeof in.block);
-  std::fclose(in_file);
-  std::fclose(out_file);
-  std::string output(written, written_size);
-  std::free(written);
+  std::string output = streams.close();
 
   model m = read_model(input);
   check(header_result == m.header_result, "the header is read or refused");
