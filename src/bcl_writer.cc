@@ -87,6 +87,12 @@ void write_bcl_header(bcl_output& out, const char* address,
   write_zeros(out, static_cast<int>(bcl_reserved_size));
 }
 
+unsigned char* room_for_entry(bcl_output& out) {
+  if (out.used >= io_block_size)
+    write_full_block(out);
+  return out.block + out.used;
+}
+
 // The hot path: the whole entry is laid into the buffer at once, and may
 // run past the block into the room kept after it; what it puts past the
 // entry, the next one overwrites.

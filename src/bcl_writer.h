@@ -31,6 +31,11 @@ bool bcl_output_flush(bcl_output& out);
 /// Writes the `count` bytes at `bytes`.
 void write_bytes(bcl_output& out, const void* bytes, unsigned count);
 
+/// Returns where the next bytes go, bcl_max_entry_size of them at most,
+/// having written out a full block first if need be; the caller lays them
+/// there and adds their count to `used`.
+unsigned char* room_for_entry(bcl_output& out);
+
 /// Writes `count` zero bytes; a count of zero or less writes nothing.
 void write_zeros(bcl_output& out, int count);
 

@@ -1,5 +1,7 @@
 #include "echolist_writer.h"
 
+#include <cstring>
+
 namespace {
 
 // As the systems' own text files end their lines.
@@ -8,6 +10,7 @@ const char line_end[] = "\r\n";
 #else
 const char line_end[] = "\n";
 #endif
+const unsigned line_end_size = sizeof line_end - 1;
 
 // Reads the entry's next string, writing its bytes when `shown`, after a
 // space when `spaced` and there is at least one.  Sets `empty` to whether
@@ -37,6 +40,33 @@ enum area_fate {
   area_none       // an empty tag: no area at all
 };
 
+// Writes the line of an entry read whole.  The usual line, as long as the
+// longest BCL entry that TORVEX writes at most, is laid into the block at
+// once.
+void write_line(bcl_output& out, const bcl_entry& entry) {
+  unsigned description = entry.description_length;
+  unsigned size = entry.tag_length + line_end_size + (description > 0 ? 1 + description : 0);
+  if (size > bcl_max_entry_size) {
+    write_bytes(out, entry.tag, entry.tag_length);
+    if (description > 0) {
+      write_bytes(out, " ", 1);
+      write_bytes(out, entry.description, description);
+    }
+    write_bytes(out, line_end, line_end_size);
+    return;
+  }
+  unsigned char* at = room_for_entry(out);
+  std::memcpy(at, entry.tag, entry.tag_length);
+  at += entry.tag_length;
+  if (description > 0) {
+    *at++ = ' ';
+    std::memcpy(at, entry.description, description);
+    at += description;
+  }
+  std::memcpy(at, line_end, line_end_size);
+  out.used += size;
+}
+
 // Reads the rest of an entry larger than the block, writing its line when
 // `kept`; sets `empty_tag`.
 bcl_result pass_larger_entry(bcl_input& in, bcl_entry& entry, bcl_output& out,
@@ -63,11 +93,9 @@ bcl_result write_area(bcl_input& in, bcl_entry& entry, bcl_output& out,
     if (result != bcl_read)
       return result;
   } else if (kept && !empty_tag) {
-    write_bytes(out, entry.tag, entry.tag_length);
-    if (entry.description_length > 0) {
-      write_bytes(out, " ", 1);
-      write_bytes(out, entry.description, entry.description_length);
-    }
+    write_line(out, entry);
+    fate = area_written;
+    return bcl_read;
   }
   if (empty_tag)
     fate = area_none;
@@ -75,7 +103,7 @@ bcl_result write_area(bcl_input& in, bcl_entry& entry, bcl_output& out,
     fate = area_left_out;
   else {
     fate = area_written;
-    write_bytes(out, line_end, sizeof line_end - 1);
+    write_bytes(out, line_end, line_end_size);
   }
   return bcl_read;
 }
