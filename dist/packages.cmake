@@ -1,6 +1,6 @@
-# The packages, one for each kind of build: a .deb of a Linux program with
-# its man page, the Windows program's zip and TORVEX.ZIP, the FreeDOS
-# package of the DOS program.  `cmake --build DIR --target packages` makes
+# The packages, one for each kind of build: a .deb of the Linux programs
+# with their man pages, the Windows programs' zip and TORVEX.ZIP, the
+# FreeDOS package of the DOS programs.  `cmake --build DIR --target packages` makes
 # the one that DIR's build gives; tests/run and dist/run both do.
 
 set(TORVEX_CONTACT "" CACHE STRING
@@ -46,19 +46,21 @@ string(REGEX REPLACE "\n+$" "" license_terms "${license_terms}")
 string(REPLACE "\n\n" "\n.\n" license_terms "${license_terms}")
 string(REPLACE "\n" "\n " license_terms " ${license_terms}")
 
-# Adds the rule for zip `archive` of the build folder: the program, copied
-# into `folder` as `program`, and the `texts` already there, in that order.
-function(torvex_zip archive folder program)
+# Adds the rule for zip `archive` of the build folder: the programs, copied
+# into `folder` as `torvex_as` and `bcl2na_as`, and the `texts` already
+# there, in that order.
+function(torvex_zip archive folder torvex_as bcl2na_as)
   set(texts)
   foreach(text ${ARGN})
     list(APPEND texts ${folder}/${text})
   endforeach()
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${archive}
-    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:torvex> ${folder}/${program}
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:torvex> ${folder}/${torvex_as}
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:bcl2na> ${folder}/${bcl2na_as}
     COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${torvex_source_date}
             ${PROJECT_SOURCE_DIR}/dist/zip_files ${CMAKE_BINARY_DIR}/${archive}
-            ${folder} ${program} ${ARGN}
-    DEPENDS torvex ${texts} ${PROJECT_SOURCE_DIR}/dist/zip_files
+            ${folder} ${torvex_as} ${bcl2na_as} ${ARGN}
+    DEPENDS torvex bcl2na ${texts} ${PROJECT_SOURCE_DIR}/dist/zip_files
     VERBATIM)
 endfunction()
 
@@ -79,7 +81,7 @@ if(WIN32)
   torvex_text(${PROJECT_SOURCE_DIR}/doc/torvex-win32.txt ${windows_package}/README.TXT CRLF)
   torvex_text(${PROJECT_SOURCE_DIR}/LICENSE ${windows_package}/LICENSE.TXT CRLF)
   set(windows_zip torvex-${PROJECT_VERSION}-win32.zip)
-  torvex_zip(${windows_zip} ${windows_package} TORVEX.EXE README.TXT LICENSE.TXT)
+  torvex_zip(${windows_zip} ${windows_package} TORVEX.EXE BCL2NA.EXE README.TXT LICENSE.TXT)
   add_custom_target(packages DEPENDS ${CMAKE_BINARY_DIR}/${windows_zip})
 elseif(CMAKE_SYSTEM_NAME STREQUAL "DOS")
   torvex_packages_need_contact()
@@ -93,7 +95,7 @@ elseif(CMAKE_SYSTEM_NAME STREQUAL "DOS")
   torvex_text(${PROJECT_SOURCE_DIR}/doc/torvex.lsm.in ${dos_package}/APPINFO/TORVEX.LSM CRLF)
   torvex_text(${PROJECT_SOURCE_DIR}/doc/torvex-dos.txt ${dos_package}/DOC/TORVEX/README.TXT CRLF)
   torvex_text(${PROJECT_SOURCE_DIR}/LICENSE ${dos_package}/DOC/TORVEX/LICENSE.TXT CRLF)
-  torvex_zip(TORVEX.ZIP ${dos_package} BIN/TORVEX.EXE APPINFO/TORVEX.LSM
+  torvex_zip(TORVEX.ZIP ${dos_package} BIN/TORVEX.EXE BIN/BCL2NA.EXE APPINFO/TORVEX.LSM
              DOC/TORVEX/README.TXT DOC/TORVEX/LICENSE.TXT)
   add_custom_target(packages DEPENDS ${CMAKE_BINARY_DIR}/TORVEX.ZIP)
 else()
@@ -103,18 +105,21 @@ else()
   include(GNUInstallDirs)
   set(debian_docs ${CMAKE_BINARY_DIR}/debian-docs)
   torvex_text(${PROJECT_SOURCE_DIR}/doc/torvex.1 ${debian_docs}/torvex.1 LF)
+  torvex_text(${PROJECT_SOURCE_DIR}/doc/bcl2na.1 ${debian_docs}/bcl2na.1 LF)
   torvex_text(${PROJECT_SOURCE_DIR}/doc/changelog.in ${debian_docs}/changelog LF)
   torvex_text(${PROJECT_SOURCE_DIR}/dist/copyright.in ${debian_docs}/copyright LF)
-  foreach(text torvex.1 changelog)
+  foreach(text torvex.1 bcl2na.1 changelog)
     add_custom_command(OUTPUT ${debian_docs}/${text}.gz
       COMMAND gzip -9nkf ${debian_docs}/${text}
       DEPENDS ${debian_docs}/${text}
       VERBATIM)
   endforeach()
   add_custom_target(debian_docs ALL
-    DEPENDS ${debian_docs}/torvex.1.gz ${debian_docs}/changelog.gz)
-  install(TARGETS torvex RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES ${debian_docs}/torvex.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    DEPENDS ${debian_docs}/torvex.1.gz ${debian_docs}/bcl2na.1.gz
+            ${debian_docs}/changelog.gz)
+  install(TARGETS torvex bcl2na RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${debian_docs}/torvex.1.gz ${debian_docs}/bcl2na.1.gz
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${debian_docs}/copyright ${debian_docs}/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
   # The ARM programs are static by choice (cmake/debian-cross.cmake), which
@@ -130,11 +135,13 @@ else()
   set(CPACK_PACKAGE_VENDOR "The TORVEX developers")
   set(CPACK_PACKAGE_CONTACT "${TORVEX_CONTACT}")
   set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-      "FidoNet echolist converter from NA format to BCL")
+      "FidoNet echolist converter from NA format to BCL and back")
   set(CPACK_PACKAGE_DESCRIPTION
       "TORVEX turns an echolist in NA format, a text file of echo area tags,\n\
 into a BCL file, the binary area list that FidoNet tossers and area\n\
-managers read, with a header naming the sysop's address and the time.")
+managers read, with a header naming the sysop's address and the time.\n\
+Its companion bcl2na reads any BCL file back: it shows what the header\n\
+holds, checks the file's structure and writes the areas as an echolist.")
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION comm)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
@@ -149,7 +156,7 @@ managers read, with a header naming the sysop's address and the time.")
     add_custom_target(packages
       COMMAND ${CMAKE_CPACK_COMMAND} -G DEB --config ${CMAKE_BINARY_DIR}/CPackConfig.cmake
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-      DEPENDS torvex debian_docs
+      DEPENDS torvex bcl2na debian_docs
       VERBATIM)
   endif()
 endif()

@@ -4,7 +4,8 @@
 // lay_entry for a 16-bit processor: the tag's length found by one string
 // scan, the tag moved with its zero byte a word a step, and the fixed
 // bytes stored a word at a time: entry_length (the tag's length and 13,
-// high byte 0), entry_flags 8, seven zero bytes, and after the tag three.
+// high byte 0), flags1 8 (a mail area), seven zero bytes, and after the tag
+// three.
 unsigned lay_entry(unsigned char* entry, const char* tag);
 #pragma aux lay_entry = \
   "push ds" "pop es" \

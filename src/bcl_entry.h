@@ -14,12 +14,13 @@
 #ifdef __WATCOMC__
 #include "bcl_entry-dos.h"
 #else
+#include "bcl_layout.h"
 #include "byte_scan.h"
 
 // Byte by byte, the stores leave the compiler to merge them.
 inline unsigned lay_entry(unsigned char* entry, const char* tag) {
   entry[1] = 0;
-  entry[2] = 0x08;  // entry_flags
+  entry[2] = static_cast<unsigned char>(bcl_area_mail);  // flags1
   entry[3] = 0;
   entry[4] = 0;
   entry[5] = 0;
@@ -27,12 +28,12 @@ inline unsigned lay_entry(unsigned char* entry, const char* tag) {
   entry[7] = 0;
   entry[8] = 0;
   entry[9] = 0;
-  unsigned length = copy_tag(entry + 10, tag);
-  unsigned char* end = entry + 10 + length;
+  unsigned length = copy_tag(entry + bcl_entry_strings_offset, tag);
+  unsigned char* end = entry + bcl_entry_strings_offset + length;
   end[0] = 0;
   end[1] = 0;
   end[2] = 0;
-  unsigned size = length + 13;
+  unsigned size = length + bcl_entry_fixed_size;
   entry[0] = static_cast<unsigned char>(size);  // entry_length, low byte
   return size;
 }

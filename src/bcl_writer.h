@@ -3,16 +3,15 @@
 
 #include <cstdio>
 
+#include "bcl_layout.h"
 #include "rules.h"
 #include "tag_buffer.h"
 
 /// Bytes of the longest entry: a 51-character tag.
-const unsigned bcl_max_entry_size = tag_buffer_size - 1 + 13;
+const unsigned bcl_max_entry_size = tag_buffer_size - 1 + bcl_entry_fixed_size;
 
-/// Characters of the header's origin field, the longest address it holds.
-const unsigned bcl_origin_size = 51;
-
-/// An output file behind a block buffer.  `failed` turns true at the first
+/// An output file behind a block buffer (the BCL file's, and the echolist's
+/// that bcl2na writes).  `failed` turns true at the first
 /// write to the file that fails; what is written after that is dropped.
 struct bcl_output {
   std::FILE* file;
@@ -28,6 +27,14 @@ void bcl_output_start(bcl_output& out, std::FILE* file);
 /// Hands the buffered bytes to the file and flushes it; returns false if
 /// this or any earlier write failed.
 bool bcl_output_flush(bcl_output& out);
+
+/// Writes the `count` bytes at `bytes`.
+void write_bytes(bcl_output& out, const void* bytes, unsigned count);
+
+/// Returns where the next bytes go, bcl_max_entry_size of them at most,
+/// having written out a full block first if need be; the caller lays them
+/// there and adds their count to `used`.
+unsigned char* room_for_entry(bcl_output& out);
 
 /// Writes `count` zero bytes; a count of zero or less writes nothing.
 void write_zeros(bcl_output& out, int count);

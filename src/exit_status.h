@@ -13,7 +13,9 @@ enum exit_status {
   status_tag_too_long = 20,
   status_write_failed = 21,
   status_read_failed = 22,
-  status_unfit_system = 23
+  status_unfit_system = 23,
+  status_not_bcl = 24,       // bcl2na: shorter than the header, or another signature
+  status_damaged_entry = 25  // bcl2na: an entry's size or strings do not fit it
 };
 
 #endif

@@ -38,15 +38,17 @@ void write_typed(const wchar_t* typed) {
 
 }  // namespace
 
-int wmain(int argc, wchar_t* argv[]) { return torvex_main(argc, argv); }
+int wmain(int argc, wchar_t* argv[]) { return program_main(argc, argv); }
 
 // Windows 95, 98 and ME set GetVersion's high bit; their Unicode file and
 // console functions are there, but only to fail.
 const char* unfit_system_line() {
   if ((GetVersion() & 0x80000000UL) == 0)
     return 0;
-  return "Needs Windows NT, 2000, XP or later; TORVEX for DOS runs on this "
-         "Windows.\n";
+  static char line[96];
+  sprintf(line, "Needs Windows NT, 2000, XP or later; %.8s for DOS runs on "
+                "this Windows.\n", program_name);
+  return line;
 }
 
 std::FILE* open_file(const wchar_t* path, const char* mode) {

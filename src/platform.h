@@ -13,9 +13,14 @@ typedef wchar_t arg_char;
 typedef char arg_char;
 #endif
 
-/// The whole run (torvex.cc); returns the exit status.  The platform's entry
-/// function hands it the arguments.
-int torvex_main(int argc, arg_char* argv[]);
+/// The whole run, defined by each program's entry file (torvex.cc,
+/// bcl2na.cc); returns the exit status.  The platform's entry function hands
+/// it the arguments.
+int program_main(int argc, arg_char* argv[]);
+
+/// The program's name as its users know it, "TORVEX" say; defined beside
+/// program_main.
+extern const char program_name[];
 
 /// Returns the line saying that this system cannot run the program, or 0
 /// when it can.

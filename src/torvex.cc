@@ -7,39 +7,11 @@
 #include "clock.h"
 #include "exit_status.h"
 #include "na_reader.h"
-#include "platform.h"
-#include "same_file.h"
+#include "program.h"
 
 namespace {
 
 const unsigned min_address_length = 5;
-
-// Every error ends the run after its one line; this is where those that name
-// an argument end it.
-int fail(exit_status status, const char* format, const arg_char* typed) {
-  print_typed(format, typed);
-  return status;
-}
-
-// Opened for update too, which refuses a list its user may not write, but
-// read through a read-only descriptor opened first: a FIFO then waits for
-// its writer, and a reader holding a pipe's writing end never sees its end.
-std::FILE* open_input(const arg_char* path) {
-  std::FILE* read = open_file(path, "rb");
-  if (read == 0)
-    return 0;
-  std::FILE* update = open_file(path, "r+b");
-  if (update == 0 || std::fclose(update) != 0) {
-    std::fclose(read);
-    return 0;
-  }
-  return read;
-}
-
-bool close_output(bcl_output& out) {
-  bool written = bcl_output_flush(out);
-  return std::fclose(out.file) == 0 && written;
-}
 
 // Static: a small-model DOS program's stack has room for neither block.
 na_input in;
@@ -47,45 +19,28 @@ bcl_output out;
 
 }  // namespace
 
-int torvex_main(int argc, arg_char* argv[]) {
-  std::fputs("\nTORVEX - Echolist in NA format to BCL format converter\n\n",
-             stdout);
-  const char* unfit = unfit_system_line();
-  if (unfit != 0) {
-    std::fputs(unfit, stdout);
-    return status_unfit_system;
-  }
-  if (argc != 4) {
-    std::fputs("Usage: TORVEX.EXE <infile> <outfile> <your address>\n\n",
-               stdout);
-    return status_usage;
-  }
+extern const char program_name[] = "TORVEX";
+
+int program_main(int argc, arg_char* argv[]) {
+  exit_status status;
+  if (!start_program("\nTORVEX - Echolist in NA format to BCL format converter\n\n",
+                     "Usage: TORVEX.EXE <infile> <outfile> <your address>\n\n",
+                     argc, 4, status))
+    return status;
   const arg_char* in_path = argv[1];
   const arg_char* out_path = argv[2];
   const arg_char* address = argv[3];
 
-  std::FILE* in_file = open_input(in_path);
-  if (in_file == 0)
-    return fail(status_cannot_read_open,
-                "Can't open files '%s' for reading.\n", in_path);
-  // Opening the input again for writing would empty it before it is read.
-  if (is_same_file(in_file, in_path, out_path))
-    return fail(status_cannot_write_open,
-                "Can't open files '%s' for writing.\n", out_path);
-  std::FILE* out_file = open_file(out_path, "w+b");
-  if (out_file == 0)
-    return fail(status_cannot_write_open,
-                "Can't open files '%s' for writing.\n", out_path);
+  std::FILE* in_file;
+  std::FILE* out_file;
+  if (!open_files(in_path, true, out_path, in_file, out_file, status))
+    return status;
   const char* origin = header_address(address);
   std::size_t address_length = origin == 0 ? 0 : std::strlen(origin);
   if (address_length < min_address_length ||
       address_length > bcl_origin_size)
     return fail(status_bad_address, "Bad address: %s.\n", address);
 
-  // The blocks are buffers enough; a second one in the library only copies.
-  // Should the library refuse, the run is merely slower.
-  std::setvbuf(in_file, 0, _IONBF, 0);
-  std::setvbuf(out_file, 0, _IONBF, 0);
   na_input_start(in, in_file);
   bcl_output_start(out, out_file);
   write_bcl_header(out, origin, utc_now());

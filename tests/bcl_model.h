@@ -24,4 +24,45 @@ inline std::string entries(const std::vector<std::string>& tags) {
   return bytes;
 }
 
+/// Returns `bytes` cut or zero-padded to `size` bytes.
+inline std::string field(const std::string& bytes, std::size_t size) {
+  std::string padded = bytes.substr(0, size);
+  padded.resize(size, '\0');
+  return padded;
+}
+
+/// A header as any writer may make it.
+struct bcl_header_fields {
+  std::string generator = "TORVEX";
+  std::string origin = "2:5020/1";
+  unsigned long created = 1766412000UL;
+  unsigned long flags = 1;
+  std::string reserved;  // zero-padded to 256 bytes
+};
+
+/// Returns the 350 bytes of the header `h`.
+inline std::string bcl_header_bytes(const bcl_header_fields& h) {
+  return std::string("BCL\0", 4) + field(h.generator, 31) + field(h.origin, 51) +
+         le32(h.created) + le32(h.flags) + field(h.reserved, 256);
+}
+
+/// An entry as any writer may make it.
+struct bcl_entry_fields {
+  std::string tag;
+  std::string description;
+  std::string administrator;
+  unsigned long flags1 = 8;
+  unsigned long flags2 = 0;
+  std::string later;  // bytes after the third string
+};
+
+/// Returns the bytes of the entry `e`, its size field counting them all.
+inline std::string bcl_entry_bytes(const bcl_entry_fields& e) {
+  std::string rest = le32(e.flags1) + le32(e.flags2) + e.tag + '\0' +
+                     e.description + '\0' + e.administrator + '\0' + e.later;
+  std::size_t size = rest.size() + 2;
+  return std::string(1, static_cast<char>(size & 0xFF)) +
+         static_cast<char>((size >> 8) & 0xFF) + rest;
+}
+
 #endif

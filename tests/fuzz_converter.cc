@@ -14,18 +14,12 @@
 #ifdef __SSE2__
 #include "byte_scan-sse2.h"
 #endif
+#include "fuzz_streams.h"
 #include "na_reader.h"
 
 namespace {
 
 const std::size_t max_tag = tag_buffer_size - 1;
-
-void check(bool holds, const char* what) {
-  if (!holds) {
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-  }
-}
 
 bool is_white(unsigned char byte) {
   return byte == 0 || byte == ' ' || (byte >= 0x09 && byte <= 0x0D);
@@ -92,15 +86,9 @@ bcl_output out;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string input(reinterpret_cast<const char*>(data), size);
   compare_scans(input);
-  std::FILE* in_file = std::tmpfile();
-  char* written = nullptr;
-  std::size_t written_size = 0;
-  std::FILE* out_file = open_memstream(&written, &written_size);
-  check(in_file && out_file, "streams open");
-  check(std::fwrite(input.data(), 1, size, in_file) == size, "input stored");
-  std::rewind(in_file);
-  na_input_start(in, in_file);
-  bcl_output_start(out, out_file);
+  fuzz_streams streams(input);
+  na_input_start(in, streams.in);
+  bcl_output_start(out, streams.out);
   write_bcl_header(out, "2:5020/1", 0x0A0B0C0D);
 
   std::vector<std::string> tags;
@@ -117,10 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     write_bcl_entry(out, tag);
   }
   check(bcl_output_flush(out), "the output is written");
-  std::fclose(in_file);
-  std::fclose(out_file);
-  std::string bcl(written, written_size);
-  std::free(written);
+  std::string bcl = streams.close();
 
   std::vector<std::string> words = model_words(input);
   std::size_t fitting = 0;

@@ -1,0 +1,52 @@
+#ifndef TORVEX_BCL_LAYOUT_H
+#define TORVEX_BCL_LAYOUT_H
+
+// The BCL file as the tossers that exchange area lists write it: a header,
+// then entries back to back up to the end of the file.  All numbers are
+// little-endian.
+
+/// Bytes of the header: signature, generator, origin, creation time, list
+/// flags and reserved bytes, in that order.
+const unsigned bcl_header_size = 350;
+
+/// The signature, "BCL" and a zero byte, as a 32-bit number, and its size.
+const unsigned long bcl_signature = 0x004C4342UL;
+const unsigned bcl_signature_size = 4;
+
+/// Bytes of the generator field, the name of the program that wrote the file,
+/// zero-padded; a name that fills it has no zero byte.
+const unsigned bcl_generator_size = 31;
+
+/// Characters of the header's origin field, the longest address it holds.
+const unsigned bcl_origin_size = 51;
+
+/// Where the creation time (signed 32-bit seconds since 1970-01-01 UTC) and
+/// the list flags lie in the header.
+const unsigned bcl_created_offset =
+    bcl_signature_size + bcl_generator_size + bcl_origin_size;
+const unsigned bcl_list_flags_offset = bcl_created_offset + 4;
+
+/// Reserved bytes at the header's end (some writers put a destination
+/// address in them).
+const unsigned bcl_reserved_size = 256;
+
+/// The list flags' bits.
+const unsigned long bcl_list_complete = 1;
+const unsigned long bcl_list_update = 2;
+
+/// Bytes of an entry without its strings' bytes: its size (16 bits), flags1
+/// and flags2 (32 bits each), and the zero bytes that end its three strings,
+/// the tag, the description and the administrator's address.
+const unsigned bcl_entry_fixed_size = 13;
+
+/// Where an entry's strings start.
+const unsigned bcl_entry_strings_offset = 10;
+
+/// An entry's flags1 bits.
+const unsigned long bcl_area_read_only = 1;
+const unsigned long bcl_area_private = 2;
+const unsigned long bcl_area_file = 4;
+const unsigned long bcl_area_mail = 8;
+const unsigned long bcl_area_remove = 16;  // in an update: drop this area
+
+#endif

@@ -1,0 +1,213 @@
+#include "bcl_reader.h"
+
+#include <cstring>
+
+namespace {
+
+void advance(bcl_offset& at, unsigned long count) {
+  at.bytes += count;
+  at.units += at.bytes >> 16;
+  at.bytes &= 0xFFFFUL;
+}
+
+unsigned at_hand(const bcl_input& in) {
+  return static_cast<unsigned>(in.end - in.next);
+}
+
+// Makes at least `count` bytes (io_block_size at most) lie from `next` on,
+// when fewer do: moves those there are to the block's front and reads after
+// them.  Returns false when the file ends or fails first.
+bool refill(bcl_input& in, unsigned count) {
+  if (in.at_end)
+    return false;
+  unsigned kept = at_hand(in);
+  advance(in.start, static_cast<unsigned long>(in.next - in.block));
+  std::memmove(in.block, in.next, kept);
+  unsigned room = io_block_size - kept;
+  std::size_t got = std::fread(in.block + kept, 1, room, in.file);
+  in.next = in.block;
+  in.end = in.block + kept + got;
+  // The library reads short only at the end of the file or at an error.
+  if (got < room) {
+    in.at_end = true;
+    in.failed = std::ferror(in.file) != 0;
+  }
+  return kept + got >= count;
+}
+
+inline bool have(bcl_input& in, unsigned count) {
+  return at_hand(in) >= count || refill(in, count);
+}
+
+// The place in the file of `next`.
+bcl_offset place_of_next(const bcl_input& in) {
+  bcl_offset at = in.start;
+  advance(at, static_cast<unsigned long>(in.next - in.block));
+  return at;
+}
+
+// The entry that starts at `next` is damaged.
+bcl_result damaged_here(const bcl_input& in, bcl_entry& entry) {
+  entry.offset = place_of_next(in);
+  return bcl_damaged;
+}
+
+// Why an entry that needs more bytes than the file gives cannot be read.
+bcl_result short_entry(const bcl_input& in) {
+  return in.failed ? bcl_read_failed : bcl_damaged;
+}
+
+// Returns how many of the entry's bytes left (one or more) lie in the
+// block, after reading a block when none does; 0 when the file ends first.
+unsigned entry_at_hand(bcl_input& in, const bcl_entry& entry) {
+  if (in.next == in.end)
+    refill(in, 1);
+  unsigned count = at_hand(in);
+  return entry.left < count ? entry.left : count;
+}
+
+unsigned long get_u32(const unsigned char* bytes) {
+  return static_cast<unsigned long>(bytes[0]) |
+         static_cast<unsigned long>(bytes[1]) << 8 |
+         static_cast<unsigned long>(bytes[2]) << 16 |
+         static_cast<unsigned long>(bytes[3]) << 24;
+}
+
+// The four bytes as a signed 32-bit number, whatever the width of long.
+long get_s32(const unsigned char* bytes) {
+  unsigned long value = get_u32(bytes);
+  if (value < 0x80000000UL)
+    return static_cast<long>(value);
+  return -static_cast<long>(0xFFFFFFFFUL - value) - 1;
+}
+
+// Returns the first zero byte from `at` on before `stop`, or 0.  Most
+// descriptions and addresses are empty: their zero is looked at first.
+inline const unsigned char* string_end(const unsigned char* at, const unsigned char* stop) {
+  if (at < stop && *at == 0)
+    return at;
+  return static_cast<const unsigned char*>(
+      std::memchr(at, 0, static_cast<std::size_t>(stop - at)));
+}
+
+// Begins an entry larger than the block, of `size` bytes, at `next`.
+bcl_result begin_larger_entry(bcl_input& in, bcl_entry& entry, unsigned size) {
+  if (!have(in, io_block_size))
+    return in.failed ? bcl_read_failed : damaged_here(in, entry);
+  entry.offset = place_of_next(in);  // for a fault found later
+  entry.remove = (in.next[2] & bcl_area_remove) != 0;
+  entry.whole = false;
+  in.next += bcl_entry_strings_offset;
+  entry.left = size - bcl_entry_strings_offset;
+  return bcl_read;
+}
+
+void copy_field(char* field, const unsigned char* bytes, unsigned size) {
+  std::memcpy(field, bytes, size);
+  field[size] = '\0';
+}
+
+}  // namespace
+
+// Long division of the two parts, base 65536, by ten: a digit a step.
+void format_bcl_offset(const bcl_offset& at, char* text) {
+  char digits[bcl_offset_text_size];
+  unsigned count = 0;
+  unsigned long units = at.units;
+  unsigned long bytes = at.bytes;
+  do {
+    unsigned long low = (units % 10) << 16 | bytes;
+    units /= 10;
+    bytes = low / 10;
+    digits[count++] = static_cast<char>('0' + low % 10);
+  } while (units != 0 || bytes != 0);
+  while (count > 0)
+    *text++ = digits[--count];
+  *text = '\0';
+}
+
+void bcl_input_start(bcl_input& in, std::FILE* file) {
+  in.file = file;
+  in.next = in.block;
+  in.end = in.block;
+  in.start.units = 0;
+  in.start.bytes = 0;
+  in.at_end = false;
+  in.failed = false;
+}
+
+bcl_result read_bcl_header(bcl_input& in, bcl_header& header) {
+  if (!have(in, bcl_header_size))
+    return in.failed ? bcl_read_failed : bcl_not_bcl;
+  const unsigned char* at = in.next;
+  if (get_u32(at) != bcl_signature)
+    return bcl_not_bcl;
+  at += bcl_signature_size;
+  copy_field(header.generator, at, bcl_generator_size);
+  copy_field(header.origin, at + bcl_generator_size, bcl_origin_size);
+  header.created = get_s32(in.next + bcl_created_offset);
+  header.flags = get_u32(in.next + bcl_list_flags_offset);
+  in.next += bcl_header_size;
+  return bcl_read;
+}
+
+// The usual entry, which the block holds whole, is known sound before any
+// of it is written.
+bcl_result read_bcl_entry(bcl_input& in, bcl_entry& entry) {
+  if (!have(in, 2)) {
+    if (in.failed)
+      return bcl_read_failed;
+    return in.next == in.end ? bcl_end : damaged_here(in, entry);
+  }
+  unsigned size = in.next[0] | static_cast<unsigned>(in.next[1]) << 8;
+  if (size < bcl_entry_fixed_size)
+    return damaged_here(in, entry);
+  if (size > io_block_size)
+    return begin_larger_entry(in, entry, size);
+  if (!have(in, size))
+    return in.failed ? bcl_read_failed : damaged_here(in, entry);
+  const unsigned char* tag = in.next + bcl_entry_strings_offset;
+  const unsigned char* stop = in.next + size;
+  const unsigned char* tag_end = string_end(tag, stop);
+  const unsigned char* description_end = tag_end == 0 ? 0 : string_end(tag_end + 1, stop);
+  if (description_end == 0 || string_end(description_end + 1, stop) == 0)
+    return damaged_here(in, entry);
+  entry.remove = (in.next[2] & bcl_area_remove) != 0;
+  entry.whole = true;
+  entry.tag = tag;
+  entry.tag_length = static_cast<unsigned>(tag_end - tag);
+  entry.description = tag_end + 1;
+  entry.description_length = static_cast<unsigned>(description_end - entry.description);
+  entry.left = 0;
+  in.next = stop;
+  return bcl_read;
+}
+
+bcl_result read_bcl_piece(bcl_input& in, bcl_entry& entry, bcl_piece& piece) {
+  if (entry.left == 0)
+    return bcl_damaged;  // a string not ended inside the entry
+  unsigned count = entry_at_hand(in, entry);
+  if (count == 0)
+    return short_entry(in);
+  const void* zero = std::memchr(in.next, 0, count);
+  piece.bytes = in.next;
+  piece.last = zero != 0;
+  piece.count = piece.last
+      ? static_cast<unsigned>(static_cast<const unsigned char*>(zero) - in.next)
+      : count;
+  unsigned taken = piece.count + (piece.last ? 1 : 0);
+  in.next += taken;
+  entry.left -= taken;
+  return bcl_read;
+}
+
+bcl_result skip_bcl_rest(bcl_input& in, bcl_entry& entry) {
+  while (entry.left > 0) {
+    unsigned count = entry_at_hand(in, entry);
+    if (count == 0)
+      return short_entry(in);
+    in.next += count;
+    entry.left -= count;
+  }
+  return bcl_read;
+}

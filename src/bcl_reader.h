@@ -1,0 +1,98 @@
+#ifndef TORVEX_BCL_READER_H
+#define TORVEX_BCL_READER_H
+
+#include <cstdio>
+
+#include "bcl_layout.h"
+#include "rules.h"
+
+/// A place in a file, held in two parts so that it goes past 4 GiB where
+/// unsigned long has 32 bits and C++98 has nothing longer: `units` of 65536
+/// bytes, and `bytes`, below 65536, after them.
+struct bcl_offset {
+  unsigned long units;
+  unsigned long bytes;
+};
+
+/// Characters that format_bcl_offset writes at most, its zero byte included.
+const unsigned bcl_offset_text_size = 26;
+
+/// Writes `at` in decimal, zero-terminated, into `text`.
+void format_bcl_offset(const bcl_offset& at, char* text);
+
+/// What reading the header or an entry's next part found.
+enum bcl_result {
+  bcl_read,         // read, and sound
+  bcl_end,          // no entry left: the file ends where an entry would start
+  bcl_not_bcl,      // shorter than the header, or another signature
+  bcl_damaged,      // the entry's size below 13 or past the end of the file,
+                    // or its strings not ended inside it
+  bcl_read_failed   // the file gave a read error
+};
+
+/// The header's fields; the generator and origin with a zero byte after
+/// their field's bytes, which may hold one before it.
+struct bcl_header {
+  char generator[bcl_generator_size + 1];
+  char origin[bcl_origin_size + 1];
+  long created;
+  unsigned long flags;
+};
+
+/// An input file behind a block buffer.  The bytes from `next` to `end` are
+/// read and not yet taken; `start` is the place in the file of `block`.
+struct bcl_input {
+  std::FILE* file;
+  const unsigned char* next;
+  const unsigned char* end;
+  bcl_offset start;
+  bool at_end;  // the file has given its last byte, or failed
+  bool failed;  // the file gave a read error
+  unsigned char block[io_block_size];
+};
+
+/// The entry being read.  One that the block holds whole, as it always does
+/// but in the DOS rules' smaller block, is read at once: `whole`, its tag
+/// and description lie in the block until the next read.  A larger one is
+/// read on in pieces; `left` counts its bytes not yet taken.  `offset`, the
+/// entry's place in the file, is set for a damaged one.
+struct bcl_entry {
+  bool remove;  // flags1 says: remove this area
+  bool whole;
+  const unsigned char* tag;
+  unsigned tag_length;
+  const unsigned char* description;
+  unsigned description_length;
+  unsigned left;
+  bcl_offset offset;
+};
+
+/// Bytes of one of an entry's strings.  `last` says that the string ends
+/// with them; a string larger than what the block holds of it comes in
+/// more than one piece.
+struct bcl_piece {
+  const unsigned char* bytes;
+  unsigned count;
+  bool last;
+};
+
+/// Starts reading `file`, which the caller keeps open and closes.
+void bcl_input_start(bcl_input& in, std::FILE* file);
+
+/// Reads the header: bcl_read, bcl_not_bcl or bcl_read_failed.
+bcl_result read_bcl_header(bcl_input& in, bcl_header& header);
+
+/// Reads the next entry, whole when the block holds it (its three strings
+/// then checked to end inside it), or else its size and flags.  Returns
+/// bcl_end after the last entry.
+bcl_result read_bcl_entry(bcl_input& in, bcl_entry& entry);
+
+/// Reads the next piece of a larger entry's strings: the tag, the
+/// description and the administrator's address, in that order.
+bcl_result read_bcl_piece(bcl_input& in, bcl_entry& entry, bcl_piece& piece);
+
+/// Skips what a larger entry holds after its third string, kept for later
+/// fields.
+bcl_result skip_bcl_rest(bcl_input& in, bcl_entry& entry);
+
+#endif

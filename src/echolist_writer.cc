@@ -1,0 +1,129 @@
+#include "echolist_writer.h"
+
+#include <cstring>
+
+namespace {
+
+// As the systems' own text files end their lines.
+#if defined(TORVEX_DOS_RULES) || defined(_WIN32)
+const char line_end[] = "\r\n";
+#else
+const char line_end[] = "\n";
+#endif
+const unsigned line_end_size = sizeof line_end - 1;
+
+// Reads the entry's next string, writing its bytes when `shown`, after a
+// space when `spaced` and there is at least one.  Sets `empty` to whether
+// it was.
+bcl_result pass_string(bcl_input& in, bcl_entry& entry, bcl_output& out,
+                       bool shown, bool spaced, bool& empty) {
+  empty = true;
+  bcl_piece piece;
+  do {
+    bcl_result result = read_bcl_piece(in, entry, piece);
+    if (result != bcl_read)
+      return result;
+    if (shown && piece.count > 0) {
+      if (empty && spaced)
+        write_bytes(out, " ", 1);
+      write_bytes(out, piece.bytes, piece.count);
+    }
+    if (piece.count > 0)
+      empty = false;
+  } while (!piece.last);
+  return bcl_read;
+}
+
+enum area_fate {
+  area_written,
+  area_left_out,  // marked remove
+  area_none       // an empty tag: no area at all
+};
+
+// Writes the line of an entry read whole.  The usual line, as long as the
+// longest BCL entry that TORVEX writes at most, is laid into the block at
+// once.
+void write_line(bcl_output& out, const bcl_entry& entry) {
+  unsigned description = entry.description_length;
+  unsigned size = entry.tag_length + line_end_size + (description > 0 ? 1 + description : 0);
+  if (size > bcl_max_entry_size) {
+    write_bytes(out, entry.tag, entry.tag_length);
+    if (description > 0) {
+      write_bytes(out, " ", 1);
+      write_bytes(out, entry.description, description);
+    }
+    write_bytes(out, line_end, line_end_size);
+    return;
+  }
+  unsigned char* at = room_for_entry(out);
+  std::memcpy(at, entry.tag, entry.tag_length);
+  at += entry.tag_length;
+  if (description > 0) {
+    *at++ = ' ';
+    std::memcpy(at, entry.description, description);
+    at += description;
+  }
+  std::memcpy(at, line_end, line_end_size);
+  out.used += size;
+}
+
+// Reads the rest of an entry larger than the block, writing its line when
+// `kept`; sets `empty_tag`.
+bcl_result pass_larger_entry(bcl_input& in, bcl_entry& entry, bcl_output& out,
+                             bool kept, bool& empty_tag) {
+  bool empty;
+  bcl_result result = pass_string(in, entry, out, kept, false, empty_tag);
+  if (result == bcl_read)  // the description
+    result = pass_string(in, entry, out, kept && !empty_tag, true, empty);
+  if (result == bcl_read)  // the administrator's address
+    result = pass_string(in, entry, out, false, false, empty);
+  if (result == bcl_read)
+    result = skip_bcl_rest(in, entry);
+  return result;
+}
+
+// Writes the area of the entry that read_bcl_entry read or began, if it is
+// one and is kept; sets `fate`.
+bcl_result write_area(bcl_input& in, bcl_entry& entry, bcl_output& out,
+                      area_fate& fate) {
+  bool kept = !entry.remove;
+  bool empty_tag = entry.tag_length == 0;
+  if (!entry.whole) {
+    bcl_result result = pass_larger_entry(in, entry, out, kept, empty_tag);
+    if (result != bcl_read)
+      return result;
+  } else if (kept && !empty_tag) {
+    write_line(out, entry);
+    fate = area_written;
+    return bcl_read;
+  }
+  if (empty_tag)
+    fate = area_none;
+  else if (!kept)
+    fate = area_left_out;
+  else {
+    fate = area_written;
+    write_bytes(out, line_end, line_end_size);
+  }
+  return bcl_read;
+}
+
+}  // namespace
+
+bcl_result write_echolist(bcl_input& in, bcl_output& out, bcl_entry& entry,
+                          echolist_counts& counts) {
+  counts.written = 0;
+  counts.left_out = 0;
+  bcl_result result = bcl_read;
+  while (result == bcl_read && !out.failed) {
+    result = read_bcl_entry(in, entry);
+    area_fate fate = area_none;
+    if (result == bcl_read)
+      result = write_area(in, entry, out, fate);
+    if (fate == area_written)
+      ++counts.written;
+    else if (fate == area_left_out)
+      ++counts.left_out;
+  }
+  return result;
+}

@@ -1,0 +1,514 @@
+// The BCL reader and the echolist writer, on files from TORVEX's writer and
+// on files laid out as other writers lay them out.
+
+#include "bcl_reader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bcl_model.h"
+#include "bcl_writer.h"
+#include "echolist_writer.h"
+#include "na_reader.h"
+#include "stream_fixture.h"
+#include "utc_text.h"
+
+namespace {
+
+using namespace std::string_literals;
+using lines = std::vector<std::string>;
+
+#ifdef _WIN32
+const bool crlf = true;
+#else
+const bool crlf = dos_rules;
+#endif
+const std::string line_end = crlf ? "\r\n" : "\n";
+
+std::string echolist(const lines& areas) {
+  std::string text;
+  for (const std::string& area : areas)
+    text += area + line_end;
+  return text;
+}
+
+std::string offset_text(const bcl_offset& at) {
+  char text[bcl_offset_text_size];
+  format_bcl_offset(at, text);
+  return text;
+}
+
+struct conversion {
+  bcl_result header_result = bcl_read;
+  bcl_header header{};
+  bcl_result result = bcl_read;  // write_echolist's
+  echolist_counts counts{};
+  std::string offset;  // of the damaged entry
+  bool output_failed = false;
+  std::string output;
+};
+
+// Drives the reader and the writer as bcl2na does, from `file` to
+// `out_file`; `after_header` runs once the header is read.
+conversion convert_file(std::FILE* file, std::FILE* out_file,
+                        const std::function<void()>& after_header = [] {}) {
+  auto in = std::make_unique<bcl_input>();
+  auto out = std::make_unique<bcl_output>();
+  bcl_input_start(*in, file);
+  bcl_output_start(*out, out_file);
+  conversion c;
+  c.header_result = read_bcl_header(*in, c.header);
+  if (c.header_result == bcl_read) {
+    after_header();
+    bcl_entry entry;
+    c.result = write_echolist(*in, *out, entry, c.counts);
+    if (c.result == bcl_damaged)
+      c.offset = offset_text(entry.offset);
+  }
+  c.output_failed = out->failed;
+  if (bcl_output_flush(*out))
+    c.output = contents_of(out_file);
+  else
+    c.output_failed = true;
+  return c;
+}
+
+conversion convert(const std::string& bytes) {
+  std::FILE* out_file = temporary_stream();
+  std::FILE* file = stream_with(bytes);
+  conversion c = convert_file(file, out_file);
+  EXPECT_FALSE(c.output_failed);
+  std::fclose(file);
+  std::fclose(out_file);
+  return c;
+}
+
+std::string bcl_file(const std::vector<bcl_entry_fields>& entries,
+                     const bcl_header_fields& header = {}) {
+  std::string bytes = bcl_header_bytes(header);
+  for (const bcl_entry_fields& e : entries)
+    bytes += bcl_entry_bytes(e);
+  return bytes;
+}
+
+bcl_entry_fields area(std::string tag, std::string description = "",
+                      std::string administrator = "", unsigned long flags1 = 8) {
+  bcl_entry_fields e;
+  e.tag = tag;
+  e.description = description;
+  e.administrator = administrator;
+  e.flags1 = flags1;
+  return e;
+}
+
+bcl_entry_fields with_later(bcl_entry_fields e, std::string later) {
+  e.later = later;
+  return e;
+}
+
+struct foreign_case {
+  const char* name;
+  bcl_header_fields header;
+  std::vector<bcl_entry_fields> entries;
+  lines areas;
+  unsigned long left_out;
+};
+
+void PrintTo(const foreign_case& c, std::ostream* os) { *os << c.name; }
+
+class ForeignFileTest : public testing::TestWithParam<foreign_case> {};
+
+TEST_P(ForeignFileTest, WritesTheAreasKeptInFileOrder) {
+  const foreign_case& c = GetParam();
+  conversion r = convert(bcl_file(c.entries, c.header));
+  ASSERT_EQ(r.header_result, bcl_read);
+  EXPECT_EQ(r.result, bcl_end);
+  EXPECT_TRUE(r.output == echolist(c.areas)) << r.output.substr(0, 200);
+  EXPECT_EQ(r.counts.written, c.areas.size());
+  EXPECT_EQ(r.counts.left_out, c.left_out);
+}
+
+bcl_header_fields header_with(unsigned long flags, std::string reserved = "") {
+  bcl_header_fields h;
+  h.generator = "HPT";
+  h.origin = "2:5020/2";
+  h.flags = flags;
+  h.reserved = reserved;
+  return h;
+}
+
+const std::string big_description(20000, 'D');
+const std::string big_administrator(13000, 'A');
+const std::string big_later = std::string(15000, '\0') + std::string(15000, 'L');
+
+std::vector<bcl_entry_fields> many_entries() {
+  std::vector<bcl_entry_fields> entries;
+  for (int i = 0; i < 12000; ++i)
+    entries.push_back(area("AREA" + std::to_string(i),
+                           i % 3 ? "Area number " + std::to_string(i) : "",
+                           i % 5 ? "" : "2:5020/" + std::to_string(i)));
+  return entries;
+}
+
+lines many_areas() {
+  lines areas;
+  for (int i = 0; i < 12000; ++i)
+    areas.push_back("AREA" + std::to_string(i) +
+                    (i % 3 ? " Area number " + std::to_string(i) : ""));
+  return areas;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ForeignFileTest,
+    testing::Values(
+        foreign_case{"Descriptions", header_with(1),
+                     {area("ECHO1", "The first echo"), area("ECHO2"),
+                      area("ECHO3", "Third, with  two spaces ")},
+                     {"ECHO1 The first echo", "ECHO2", "ECHO3 Third, with  two spaces "},
+                     0},
+        foreign_case{"Administrators", header_with(1),
+                     {area("R50.SYSOP", "Sysops of region 50", "2:50/0"),
+                      area("NOADMIN", "", "2:5020/1.1")},
+                     {"R50.SYSOP Sysops of region 50", "NOADMIN"}, 0},
+        foreign_case{"ReadOnlyPrivateAndFileAreas", header_with(1),
+                     {area("RO.ECHO", "read-only", "", 1 | 8), area("PRIV", "", "", 2 | 8),
+                      area("FILEAREA", "files", "", 4), area("NOFLAGS", "", "", 0)},
+                     {"RO.ECHO read-only", "PRIV", "FILEAREA files", "NOFLAGS"}, 0},
+        foreign_case{"UpdateWithRemovals", header_with(2),
+                     {area("NEW.ECHO", "added"), area("OLD.ECHO", "gone", "", 8 | 16),
+                      area("ANOTHER.OLD", "", "", 16), area("KEPT")},
+                     {"NEW.ECHO added", "KEPT"}, 2},
+        foreign_case{"LaterFieldsAfterTheThirdString", header_with(1),
+                     {with_later(area("ECHO1", "one", "2:1/1"), "\x01\x02\0later\0"s),
+                      with_later(area("ECHO2"), std::string(300, '\xFF')), area("ECHO3")},
+                     {"ECHO1 one", "ECHO2", "ECHO3"}, 0},
+        foreign_case{"EntriesLargerThanADosBlock", header_with(1),
+                     {area("FIRST"),
+                      with_later(area("BIG", big_description, big_administrator), big_later),
+                      area("AFTER", "small"),
+                      area(std::string(12000, 'T'), std::string(12000, 'U')),
+                      area("LAST")},
+                     {"FIRST", "BIG " + big_description, "AFTER small",
+                      std::string(12000, 'T') + " " + std::string(12000, 'U'), "LAST"},
+                     0},
+        foreign_case{"AnEntryOfTheLargestSize", header_with(1),
+                     {with_later(area("MAX"), std::string(65535 - 16, 'X')), area("NEXT")},
+                     {"MAX", "NEXT"}, 0},
+        foreign_case{"EmptyTagsHoldNoArea", header_with(2),
+                     {area("", "a description alone"), area("", "", "", 16), area("REAL")},
+                     {"REAL"}, 0},
+        foreign_case{"LongTagsAndHighBytesUnchanged", header_with(1),
+                     {area(std::string(52, 'L')), area(std::string(300, 'M'), "\x80\xC4\xFF"),
+                      area("\xE0\xF5\xE8.\xEC\xEE\xE9", "\x8F\xE0\xA8\xA2\xA5\xE2 \t\r mixed")},
+                     {std::string(52, 'L'), std::string(300, 'M') + " \x80\xC4\xFF",
+                      "\xE0\xF5\xE8.\xEC\xEE\xE9 \x8F\xE0\xA8\xA2\xA5\xE2 \t\r mixed"},
+                     0},
+        foreign_case{"ReservedBytesIgnored", header_with(1, "2:5020/9" + std::string(43, '\0') + "junk"),
+                     {area("ECHO")}, {"ECHO"}, 0},
+        foreign_case{"HeaderOnly", header_with(0), {}, {}, 0},
+        foreign_case{"ManyEntriesAcrossBlocks", header_with(1), many_entries(), many_areas(),
+                     0}),
+    [](const testing::TestParamInfo<foreign_case>& info) { return info.param.name; });
+
+TEST(HeaderTest, ReadsEveryFieldEvenWhenItFillsItsRoom) {
+  bcl_header_fields h;
+  h.generator = "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234";  // 31 bytes, no zero
+  h.origin = std::string(51, '9');
+  h.created = 0x80000000UL;
+  h.flags = 3;
+  h.reserved = std::string(256, '\xAA');
+  conversion r = convert(bcl_header_bytes(h));
+  ASSERT_EQ(r.header_result, bcl_read);
+  EXPECT_EQ(std::string(r.header.generator), h.generator);
+  EXPECT_EQ(std::string(r.header.origin), h.origin);
+  EXPECT_EQ(r.header.created, -2147483647L - 1);
+  EXPECT_EQ(r.header.flags, 3u);
+  EXPECT_EQ(r.result, bcl_end);
+  EXPECT_EQ(r.output, "");
+}
+
+TEST(HeaderTest, KeepsTheFieldsBytesAfterTheirFirstZero) {
+  bcl_header_fields h;
+  h.generator = "HPT\0junk"s;
+  h.created = 1766412000UL;
+  conversion r = convert(bcl_header_bytes(h));
+  ASSERT_EQ(r.header_result, bcl_read);
+  EXPECT_EQ(std::string(r.header.generator), "HPT");  // what is shown
+  EXPECT_EQ(std::string(r.header.generator + 4), "junk");
+  EXPECT_EQ(r.header.created, 1766412000L);
+  EXPECT_EQ(r.header.flags, 1u);
+}
+
+TEST(HeaderTest, AFileShorterThanTheHeaderOrWithAnotherSignatureIsNotBcl) {
+  std::string header = bcl_header_bytes({});
+  for (const std::string& bytes :
+       {""s, "BCL\0"s, header.substr(0, 349), "BCL "s + header.substr(4),
+        "bcl\0"s + header.substr(4), "BCLX"s + header.substr(4) + bcl_entry_bytes(area("E")),
+        "FIDONEWS\r\nFIDOTEST\r\n"s + std::string(400, ' ')})
+    EXPECT_EQ(convert(bytes).header_result, bcl_not_bcl) << bytes.size() << " bytes";
+  EXPECT_EQ(convert(header).header_result, bcl_read);
+}
+
+struct damaged_case {
+  const char* name;
+  std::vector<bcl_entry_fields> before;  // sound entries
+  std::string damaged;                   // the damaged entry's bytes, to the end
+};
+
+void PrintTo(const damaged_case& c, std::ostream* os) { *os << c.name; }
+
+class DamagedEntryTest : public testing::TestWithParam<damaged_case> {};
+
+// The areas before the damaged entry are written; the entry's offset is
+// the place of its first byte.
+TEST_P(DamagedEntryTest, StopsWithTheEntrysOffsetAndTheAreasBefore) {
+  const damaged_case& c = GetParam();
+  std::string bytes = bcl_file(c.before);
+  unsigned long offset = bytes.size();
+  lines areas;
+  for (const bcl_entry_fields& e : c.before)
+    areas.push_back(e.tag + (e.description.empty() ? "" : " " + e.description));
+  conversion r = convert(bytes + c.damaged);
+  ASSERT_EQ(r.header_result, bcl_read);
+  EXPECT_EQ(r.result, bcl_damaged);
+  EXPECT_EQ(r.offset, std::to_string(offset));
+  EXPECT_EQ(r.counts.written, areas.size());
+  std::string expected = echolist(areas);
+  if (dos_rules && c.damaged.size() > io_block_size)
+    // Streamed: the start of its line may follow, without a line end.
+    EXPECT_TRUE(r.output.compare(0, expected.size(), expected) == 0 &&
+                r.output.find('\n', expected.size()) == std::string::npos);
+  else
+    EXPECT_TRUE(r.output == expected) << r.output.size() << " bytes";
+}
+
+std::string entry_of(std::string size, std::string rest) {
+  return size + "\x08\0\0\0\0\0\0\0"s + rest;
+}
+
+std::string cut(std::string bytes, std::size_t less) {
+  return bytes.substr(0, bytes.size() - less);
+}
+
+std::vector<bcl_entry_fields> two_areas() { return {area("ONE", "first"), area("TWO")}; }
+
+std::vector<bcl_entry_fields> areas_over_blocks() {
+  std::vector<bcl_entry_fields> entries;
+  for (int i = 0; i < 5000; ++i)
+    entries.push_back(area("AREA" + std::to_string(i), std::string(i % 50, 'd')));
+  return entries;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, DamagedEntryTest,
+    testing::Values(
+        damaged_case{"OneByteLeftForTheSize", two_areas(), "\x11"},
+        damaged_case{"SizeZero", two_areas(), entry_of("\0\0"s, "ECHO\0\0\0"s)},
+        damaged_case{"SizeBelowThirteen", two_areas(), entry_of("\x0C\0"s, "\0\0"s)},
+        damaged_case{"SizePastTheEnd", two_areas(), cut(bcl_entry_bytes(area("CUT", "short")), 1)},
+        damaged_case{"SizeFarPastTheEnd", {}, entry_of("\xFF\xFF"s, "ECHO\0\0\0"s)},
+        damaged_case{"TagNotEnded", two_areas(), entry_of("\x0D\0"s, "ABC"s)},
+        damaged_case{"DescriptionNotEnded", two_areas(), entry_of("\x0D\0"s, "A\0B"s)},
+        damaged_case{"AdministratorNotEnded", two_areas(), entry_of("\x0E\0"s, "A\0B\0C"s)},
+        damaged_case{"StringsEndingPastTheSize", two_areas(),
+                     entry_of("\x0E\0"s, "ABCD\0\0\0"s) + bcl_entry_bytes(area("X"))},
+        damaged_case{"AfterManyBlocks", areas_over_blocks(), entry_of("\x05\0"s, "")},
+        damaged_case{"LargerThanADosBlockAndPastTheEnd", two_areas(),
+                     cut(bcl_entry_bytes(area("BIG", std::string(40000, 'D'))), 10000)},
+        damaged_case{"LargerThanADosBlockWithItsTagNotEnded", two_areas(),
+                     entry_of("\x40\x9C"s, std::string(39990, 'T'))}),
+    [](const testing::TestParamInfo<damaged_case>& info) { return info.param.name; });
+
+// Nothing is opened after the descriptor is closed: a new stream would take
+// its number, and be read in its place.
+TEST(ReaderTest, AReadErrorIsToldFromTheFilesEnd) {
+  std::FILE* out_file = temporary_stream();
+  std::FILE* file = stream_with(bcl_file({area("ECHO")}));
+  ASSERT_TRUE(close_descriptor_under(file));
+  EXPECT_EQ(convert_file(file, out_file).header_result, bcl_read_failed);
+  std::fclose(file);
+  std::fclose(out_file);
+}
+
+TEST(ReaderTest, AReadErrorAfterTheFirstBlockStopsTheEntries) {
+  std::string bytes = bcl_file(areas_over_blocks());
+  ASSERT_GT(bytes.size(), 2 * io_block_size);
+  std::FILE* out_file = temporary_stream();
+  std::FILE* file = stream_with(bytes);
+  conversion r = convert_file(file, out_file, [&] { ASSERT_TRUE(close_descriptor_under(file)); });
+  EXPECT_EQ(r.result, bcl_read_failed);
+  EXPECT_GT(r.counts.written, 0u);
+  EXPECT_LT(r.counts.written, 5000u);
+  std::fclose(file);
+  std::fclose(out_file);
+}
+
+TEST(EcholistWriterTest, AFailedWriteStopsTheRun) {
+  std::string path = testing::TempDir() + "bcl2na_read_only_stream";
+  std::FILE* created = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(created, nullptr);
+  std::fclose(created);
+  std::FILE* out_file = std::fopen(path.c_str(), "rb");  // refuses every write
+  ASSERT_NE(out_file, nullptr);
+  std::FILE* file = stream_with(bcl_file(areas_over_blocks()));
+  conversion r = convert_file(file, out_file);
+  EXPECT_TRUE(r.output_failed);
+  EXPECT_EQ(r.result, bcl_read);  // stopped for the write, not the file
+  EXPECT_LT(r.counts.written, 5000u);
+  std::fclose(file);
+  std::fclose(out_file);
+  std::remove(path.c_str());
+}
+
+struct offset_case {
+  bcl_offset at;
+  std::string text;
+};
+
+TEST(OffsetTest, WritesBothPartsInDecimal) {
+  for (const offset_case& c : {offset_case{{0, 0}, "0"}, offset_case{{0, 9}, "9"},
+                               offset_case{{0, 65535}, "65535"}, offset_case{{1, 0}, "65536"},
+                               offset_case{{65535, 65535}, "4294967295"},
+                               offset_case{{65536, 0}, "4294967296"},
+                               offset_case{{65536, 350}, "4294967646"},
+                               offset_case{{123456789, 4321}, "8090864128225"},
+                               offset_case{{0xFFFFFFFFUL, 0xFFFF}, "281474976710655"}})
+    EXPECT_EQ(offset_text(c.at), c.text);
+}
+
+TEST(UtcTextTest, WritesTheCivilDateOfEverySigned32BitTime) {
+  struct {
+    long seconds;
+    const char* text;
+  } cases[] = {{0, "1970-01-01 00:00:00"},          {-1, "1969-12-31 23:59:59"},
+               {-2147483647L - 1, "1901-12-13 20:45:52"},
+               {2147483647L, "2038-01-19 03:14:07"}, {951782400L, "2000-02-29 00:00:00"},
+               {68169600L, "1972-02-29 00:00:00"},   {-86400L, "1969-12-31 00:00:00"},
+               {-192522497L, "1963-11-25 17:31:43"}, {1766412000L, "2025-12-22 14:00:00"}};
+  for (const auto& c : cases) {
+    char text[utc_text_size];
+    format_utc(c.seconds, text);
+    EXPECT_STREQ(text, c.text) << c.seconds;
+  }
+}
+
+// TORVEX's own files: random lists of tags through the real writer, then
+// the reader, give the tags in order, one a line; converting those lines
+// again gives the same file.
+std::string torvex_file(const lines& tags) {
+  std::FILE* file = temporary_stream();
+  auto out = std::make_unique<bcl_output>();
+  bcl_output_start(*out, file);
+  write_bcl_header(*out, "2:5020/1", 1766412000UL);
+  char tag[tag_buffer_size];
+  for (const std::string& t : tags) {
+    tag[t.copy(tag, sizeof tag - 1)] = '\0';
+    write_bcl_entry(*out, tag);
+  }
+  EXPECT_TRUE(bcl_output_flush(*out));
+  std::string bytes = contents_of(file);
+  std::fclose(file);
+  return bytes;
+}
+
+lines na_tags(const std::string& text) {
+  std::FILE* file = stream_with(text);
+  auto in = std::make_unique<na_input>();
+  na_input_start(*in, file);
+  lines tags;
+  char tag[tag_buffer_size];
+  while (!na_at_end(*in) && read_na_tag(*in, tag))
+    tags.push_back(tag);
+  EXPECT_EQ(in->error, na_no_error);
+  std::fclose(file);
+  return tags;
+}
+
+TEST(RoundTripTest, TorvexThenTheReaderGivesTheTagsInOrderAndBack) {
+  std::mt19937 random(22);
+  for (int list = 0; list < 40; ++list) {
+    lines tags(random() % (list < 20 ? 50 : 6000));
+    for (std::string& tag : tags) {
+      tag.resize(1 + random() % 51);
+      for (char& byte : tag)
+        byte = static_cast<char>(0x21 + random() % (0x100 - 0x21));
+    }
+    std::string bcl = torvex_file(tags);
+    conversion r = convert(bcl);
+    ASSERT_EQ(r.result, bcl_end) << "list " << list;
+    EXPECT_TRUE(r.output == echolist(tags)) << "list " << list;
+    EXPECT_EQ(r.counts.written, tags.size());
+    EXPECT_EQ(std::string(r.header.origin), "2:5020/1");
+    EXPECT_EQ(std::string(r.header.generator), "TORVEX");
+    lines again = na_tags(r.output);
+    EXPECT_TRUE(again == tags) << "list " << list;
+    EXPECT_TRUE(torvex_file(again) == bcl) << "list " << list;
+  }
+}
+
+}  // namespace
+
+#ifdef __GLIBC__
+namespace {
+
+// A file of `entries` entries of the largest size after the header, then a
+// damaged one, made as it is read: none of it is stored.
+struct made_file {
+  std::string header = bcl_header_bytes({});
+  std::string entry = bcl_entry_bytes(with_later(area("A"), std::string(65535 - 16, 'x')));
+  unsigned long long entries;
+  unsigned long long at = 0;
+
+  unsigned long long size() const { return header.size() + entries * entry.size() + 2; }
+
+  static ssize_t read(void* cookie, char* into, size_t count) {
+    made_file& f = *static_cast<made_file*>(cookie);
+    size_t given = 0;
+    while (given < count && f.at < f.size()) {
+      unsigned long long body = f.header.size() + f.entries * f.entry.size();
+      const char* from;
+      size_t left;
+      if (f.at < f.header.size()) {
+        from = f.header.data() + f.at;
+        left = f.header.size() - f.at;
+      } else if (f.at < body) {
+        size_t within = (f.at - f.header.size()) % f.entry.size();
+        from = f.entry.data() + within;
+        left = f.entry.size() - within;
+      } else {
+        from = "\x05\0" + (f.at - body);
+        left = f.size() - f.at;
+      }
+      size_t n = std::min(left, count - given);
+      std::memcpy(into + given, from, n);
+      given += n;
+      f.at += n;
+    }
+    return static_cast<ssize_t>(given);
+  }
+};
+
+TEST(ReaderTest, OffsetsGoPast4GiB) {
+  made_file made;
+  made.entries = (1ULL << 32) / made.entry.size() + 2;
+  std::FILE* out_file = temporary_stream();
+  std::FILE* file = fopencookie(&made, "rb", {made_file::read, nullptr, nullptr, nullptr});
+  ASSERT_NE(file, nullptr);
+  conversion r = convert_file(file, out_file);
+  std::fclose(file);
+  std::fclose(out_file);
+  EXPECT_FALSE(r.output_failed);
+  EXPECT_EQ(r.result, bcl_damaged);
+  EXPECT_EQ(r.offset, std::to_string(made.size() - 2));
+  EXPECT_GT(made.size(), 1ULL << 32);
+  EXPECT_EQ(r.counts.written, made.entries);
+  EXPECT_EQ(r.output.size(), made.entries * (1 + line_end.size()));
+}
+
+}  // namespace
+#endif

@@ -1,0 +1,161 @@
+// What the end-to-end suites share: the run of a built program, under a
+// prefix (Wine, DOSBox, FreeDOS, QEMU), on files in a temporary folder, and
+// the flags that say what the prefix's platform is like.
+//
+//   SUITE --program=PATH [--torvex=PATH] [--prefix="wine"] [--rules=host|dos]
+//         [--console-crlf] [--text-crlf] [--windows-paths] [--dos-drive]
+//         [--read-only-attribute] [--free-room-env=NAME]
+//         [--batch-files] [--unreadable-env=NAME] [--dos-version=M.NN]
+//         [--clock-env=NAME] [--dos-rules-reference=PATH]
+//         [--any-script-names]
+//         [--ansi=CHARSET --oem=CHARSET] [--tmux=PATH]
+//         [--large-files] [--windows-shell]
+//
+// Every program run has its files' size capped, so that one that writes
+// without end fails its case and fills no disk.
+#ifndef TORVEX_TESTS_END_TO_END_H
+#define TORVEX_TESTS_END_TO_END_H
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+struct settings {
+  std::string program;
+  std::string torvex;  // the converter of the same platform, for a suite that needs it too
+  std::vector<std::string> prefix;  // e.g. an emulator to run it under
+  bool dos_rules = false;
+  bool console_crlf = false;  // the console turns "\n" into "\r\n"
+  bool text_crlf = false;  // the platform's text files end lines in CR LF
+  bool windows_paths = false;  // case-blind, and "\\" separates too
+  // The prefix maps the test's folder to drive D:, the current drive, and
+  // files are named as DOS names them, in upper case.
+  bool dos_drive = false;
+  // The prefix gives a file that its owner may not write DOS's read-only
+  // attribute.
+  bool read_only_attribute = false;
+  // The environment variable by which the prefix leaves only as many bytes
+  // free on drive D: as it says; without it, a small drive is a tmpfs.
+  std::string free_room_env;
+  bool batch_files = false;  // the prefix runs a .BAT file with DOS's shell
+  // The environment variable by which the prefix makes the disk fail to read
+  // the file it names.
+  std::string unreadable_env;
+  std::string dos_version;  // the version that the prefix's DOS reports
+  // The environment variable by which the prefix starts the program's clock
+  // at the time in UTC that it gives (2026-07-02T06:49:52).
+  std::string clock_env;
+  // A host program with the DOS rules, for the DOS program to be compared
+  // with on random lists, which the prefix converts in batch files.
+  std::string dos_rules_reference;
+  bool any_script_names = false;  // names and arguments in any script work
+  // The Windows code pages, as iconv names them: the address goes into the
+  // header in the ANSI one, and an argument shown in a message that goes to
+  // a pipe is in the OEM one.  Where they are not given, both are as typed.
+  std::string ansi, oem;
+  std::string tmux;  // a terminal to show the console on
+  bool large_files = false;  // takes files of 2 GiB and more
+  // The prefix runs Windows' cmd: the texts' batch files, and chcp, which
+  // sets the console's code page.
+  bool windows_shell = false;
+};
+extern settings the;
+
+struct outcome {
+  std::string console;
+  int status = -1;
+};
+
+/// Returns `text` with each CR that stands before an LF dropped.
+std::string without_crs_before_lfs(const std::string& text);
+
+/// Runs `words` as a command; returns its standard output and exit status.
+/// Its standard input is /dev/null, or a pipe that `piped_in` is written to.
+outcome run_command(std::vector<std::string> words,
+                    const std::optional<std::string>& piped_in = {});
+
+/// Starts a process that writes `bytes` to `fd`, or else to the file `path`
+/// it opens, and ends; returns its id.
+pid_t feed(const std::string& bytes, int fd, const fs::path& path = {});
+
+/// Returns the prefix, `program` (the program tested by default) and `args`.
+std::vector<std::string> program_with(const std::vector<std::string>& args,
+                                      const std::string& program = the.program);
+
+/// Runs the program with `args`, after the command words `before` (such as
+/// `env`) if any.
+outcome run(const std::vector<std::string>& args,
+            const std::vector<std::string>& before = {});
+
+/// Runs the program with `args` as the unprivileged user 65534 when the
+/// tests run as root, with copies in `dir` of what that user cannot reach.
+outcome run_unprivileged(const std::vector<std::string>& args,
+                         const fs::path& dir);
+
+/// Returns the name of a file the tests make, as the program's platform
+/// spells it.
+std::string name(std::string file);
+
+std::string read_file(const fs::path& path);
+void write_file(const fs::path& path, const std::string& bytes);
+
+/// Returns `text` (UTF-8) in `charset`, each character that the charset
+/// lacks as '?', or `text` itself for no charset; `lacked` counts those.
+std::string in_charset(const std::string& text, const std::string& charset,
+                       int* lacked = nullptr);
+
+/// Returns the bytes of `typed`, an argument, in a message that goes to a pipe.
+std::string piped(const std::string& typed);
+
+/// The program's status after a run that went well.
+int success_status();
+
+/// The list "AREA0\r\nAREA1\r\n..." of `count` tags, and its tags.
+std::pair<std::string, std::vector<std::string>> numbered_list(int count);
+
+/// The words to run a command under so that folder `small` is on a drive
+/// with `free` bytes of room (0 or 64 KiB).
+std::vector<std::string> on_small_drive(const fs::path& small, int free);
+
+/// A file's bytes and modification time, to show that a run left it alone.
+struct snapshot {
+  std::string bytes;
+  long long mtime_ns = 0;
+  bool operator==(const snapshot&) const = default;
+};
+snapshot take_snapshot(const fs::path& path);
+
+/// A test in a temporary folder of its own, of a program whose console
+/// starts with `banner`.
+class end_to_end_test : public testing::Test {
+ protected:
+  explicit end_to_end_test(std::string banner) : banner_(std::move(banner)) {}
+  void SetUp() override;
+  void TearDown() override;
+
+  /// Makes `path` the input, holding `bytes`, and takes its snapshot.
+  void make_input(const fs::path& path, const std::string& bytes);
+
+  /// Returns the bytes of `path`, an argument, in a message that goes to a
+  /// pipe: through the DOS prefix, a path in the test's folder is on D:.
+  std::string shown(const std::string& path) const;
+
+  /// Checks the status, that the console shows the banner and then
+  /// `message`, and that the input is as it was.
+  void expect_failure(const outcome& result, int status,
+                      const std::string& message);
+
+  fs::path dir, input, output;
+  snapshot before;
+
+ private:
+  std::string banner_;
+};
+
+#endif

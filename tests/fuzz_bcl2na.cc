@@ -1,0 +1,166 @@
+// libFuzzer target: arbitrary bytes through the BCL reader and the echolist
+// writer, the way bcl2na drives them, checked against a plain model of the
+// format.  The reader's reads are wrapped (linked with --wrap=fread): each
+// leaves the reader's block poisoned past the bytes read, so that
+// AddressSanitizer stops any read of what the file did not give.
+
+#include <sanitizer/asan_interface.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "bcl_reader.h"
+#include "bcl_writer.h"
+#include "echolist_writer.h"
+#include "fuzz_streams.h"
+
+namespace {
+
+const std::string line_end = dos_rules ? "\r\n" : "\n";
+
+struct model {
+  bcl_result header_result = bcl_read;
+  std::string generator, origin;
+  long created = 0;
+  unsigned long flags = 0;
+  bcl_result result = bcl_end;
+  std::size_t offset = 0;  // of the damaged entry
+  std::string output;      // the lines before it
+  std::string streamed;    // a damaged entry's line as far as its bytes go
+  unsigned long written = 0, left_out = 0;
+};
+
+unsigned long u32(const std::string& b, std::size_t at) {
+  unsigned long value = 0;
+  for (int i = 3; i >= 0; --i)
+    value = value << 8 | static_cast<unsigned char>(b[at + i]);
+  return value;
+}
+
+// The string that starts at `at` and ends before `stop` or at a zero byte;
+// `at` moves past its zero, or to `stop` when there is none.
+std::string string_at(const std::string& b, std::size_t& at, std::size_t stop, bool& ended) {
+  at = std::min(at, stop);
+  std::size_t zero = b.find('\0', at);
+  ended = zero != std::string::npos && zero < stop;
+  std::string s = b.substr(at, (ended ? zero : stop) - at);
+  at = ended ? zero + 1 : stop;
+  return s;
+}
+
+model read_model(const std::string& b) {
+  model m;
+  if (b.size() < 350 || b.compare(0, 4, "BCL\0", 4) != 0) {
+    m.header_result = bcl_not_bcl;
+    return m;
+  }
+  m.generator = b.substr(4, 31).c_str();
+  m.origin = b.substr(35, 51).c_str();
+  unsigned long created = u32(b, 86);
+  m.created = created < 0x80000000UL ? static_cast<long>(created)
+                                     : -static_cast<long>(0xFFFFFFFFUL - created) - 1;
+  m.flags = u32(b, 90);
+  std::size_t at = 350;
+  while (at < b.size()) {
+    m.offset = at;
+    m.result = bcl_damaged;
+    if (b.size() - at < 2)
+      return m;
+    std::size_t size = static_cast<unsigned char>(b[at]) |
+                       static_cast<unsigned char>(b[at + 1]) << 8;
+    if (size < 13)
+      return m;
+    bool whole = at + size <= b.size();
+    std::size_t stop = whole ? at + size : b.size();
+    bool removed = stop - at >= 6 && (u32(b, at + 2) & 16) != 0;
+    std::size_t next = at + 10;
+    bool tag_ended, description_ended, administrator_ended;
+    std::string tag = string_at(b, next, stop, tag_ended);
+    std::string description = string_at(b, next, stop, description_ended);
+    string_at(b, next, stop, administrator_ended);
+    std::string line = tag;
+    if (!tag.empty() && !description.empty())
+      line += " " + description;
+    if (!whole || !administrator_ended) {
+      if (!removed && !tag.empty() && size > io_block_size && at + io_block_size <= b.size())
+        m.streamed = line;  // read as it went, for a block of it was there
+      return m;
+    }
+    if (!tag.empty()) {
+      if (removed) {
+        ++m.left_out;
+      } else {
+        ++m.written;
+        m.output += line + line_end;
+      }
+    }
+    at += size;
+  }
+  m.result = bcl_end;
+  return m;
+}
+
+bcl_input in;
+bcl_output out;
+
+}  // namespace
+
+extern "C" std::size_t __real_fread(void* into, std::size_t size, std::size_t count,
+                                    std::FILE* file);
+
+extern "C" std::size_t __wrap_fread(void* into, std::size_t size, std::size_t count,
+                                    std::FILE* file) {
+  unsigned char* block_end = in.block + sizeof in.block;
+  unsigned char* start = static_cast<unsigned char*>(into);
+  check(start >= in.block && start + size * count <= block_end, "reads go into the block");
+  ASAN_UNPOISON_MEMORY_REGION(start, size * count);
+  std::size_t got = __real_fread(into, size, count, file);
+  ASAN_POISON_MEMORY_REGION(start + got * size, block_end - (start + got * size));
+  return got;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string input(reinterpret_cast<const char*>(data), size);
+  fuzz_streams streams(input);
+  std::setvbuf(streams.in, nullptr, _IONBF, 0);  // as bcl2na reads
+  ASAN_POISON_MEMORY_REGION(in.block, sizeof in.block);
+  bcl_input_start(in, streams.in);
+  bcl_output_start(out, streams.out);
+
+  bcl_header header;
+  bcl_result header_result = read_bcl_header(in, header);
+  bcl_entry entry;
+  echolist_counts counts = {0, 0};
+  bcl_result result = bcl_end;
+  if (header_result == bcl_read)
+    result = write_echolist(in, out, entry, counts);
+  check(bcl_output_flush(out), "the output is written");
+  ASAN_UNPOISON_MEMORY_REGION(in.block, sizeof in.block);
+  std::string output = streams.close();
+
+  model m = read_model(input);
+  check(header_result == m.header_result, "the header is read or refused");
+  if (header_result != bcl_read)
+    return 0;
+  check(header.generator == m.generator && header.origin == m.origin,
+        "the generator and origin are the fields' bytes to their first zero");
+  check(header.created == m.created && header.flags == m.flags,
+        "the time and flags are the header's numbers");
+  check(result == m.result, "the entries end, or one is damaged, where they do");
+  check(counts.written == m.written && counts.left_out == m.left_out,
+        "the areas written and left out are counted");
+  if (result == bcl_damaged) {
+    char text[bcl_offset_text_size];
+    format_bcl_offset(entry.offset, text);
+    check(std::to_string(m.offset) == text, "the damaged entry's offset is its first byte's");
+  }
+  check(output.compare(0, m.output.size(), m.output) == 0 &&
+            m.streamed.compare(0, output.size() - m.output.size(),
+                               output, m.output.size()) == 0 &&
+            (output.size() == m.output.size() || !m.streamed.empty()),
+        "the output is the areas' lines, and a damaged entry's only when streamed");
+  return 0;
+}
