@@ -113,13 +113,13 @@ else()
   endforeach()
   add_custom_target(debian_docs ALL
     DEPENDS ${debian_docs}/torvex.1.gz ${debian_docs}/changelog.gz)
-  # install() gives the files their modes, but makes its folders with the
-  # umask's (CMake 3.25 even so when told theirs): the folders that this
-  # install makes are noted first and made 755 at its end, so that the
-  # install and the .deb are the same under any umask.
   # The cross-built programs are static by choice (cmake/debian-cross.cmake),
   # which lintian would take for an oversight.
   string(REGEX MATCH "(^| )-static( |$)" static "${CMAKE_EXE_LINKER_FLAGS}")
+  # install() gives the files their modes, but makes its folders with the
+  # umask's (CMake 3.25 even so when told theirs): the folders that this
+  # install makes are noted first and made 755 at its end, so that the
+  # install is the same under any umask.
   set(folders ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_MANDIR}/man1 ${CMAKE_INSTALL_DOCDIR})
   if(static)
     list(APPEND folders ${CMAKE_INSTALL_DATADIR}/lintian/overrides)
@@ -175,12 +175,12 @@ managers read, with a header naming the sysop's address and the time.")
 
   torvex_packages_need_contact()
   if(NOT torvex_no_contact)
-    # A toolchain file may name more of Debian's architectures that its
-    # program serves as it is (32-bit ARM's armhf besides armel): a .deb each.
     # cpack makes its folders and the .deb's members with the modes that the
     # umask gives: it runs under 022, whatever the builder's.
     set(cpack sh -c "umask 022 && exec \"$@\"" cpack
         ${CMAKE_CPACK_COMMAND} -G DEB --config ${CMAKE_BINARY_DIR}/CPackConfig.cmake)
+    # A toolchain file may name more of Debian's architectures that its
+    # program serves as it is (32-bit ARM's armhf besides armel): a .deb each.
     set(more_debs)
     foreach(architecture ${torvex_also_architectures})
       list(APPEND more_debs COMMAND ${cpack} -D CPACK_DEBIAN_PACKAGE_ARCHITECTURE=${architecture})
