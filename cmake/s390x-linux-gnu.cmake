@@ -3,6 +3,6 @@
 #   cmake -S . -B build-s390x -DCMAKE_TOOLCHAIN_FILE=cmake/s390x-linux-gnu.cmake
 set(cross_triplet s390x-linux-gnu)
 set(CMAKE_SYSTEM_PROCESSOR s390x)
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-s390x-static)
+set(cross_qemu qemu-s390x-static)
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE s390x)
 include(${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake)

@@ -117,17 +117,46 @@ else()
   add_custom_target(debian_docs ALL
     DEPENDS ${debian_docs}/torvex.1.gz ${debian_docs}/bcl2na.1.gz
             ${debian_docs}/changelog.gz)
+  # The cross-built programs are static by choice (cmake/debian-cross.cmake),
+  # which lintian would take for an oversight.
+  string(REGEX MATCH "(^| )-static( |$)" static "${CMAKE_EXE_LINKER_FLAGS}")
+  # install() gives the files their modes, but makes its folders with the
+  # umask's (CMake 3.25 even so when told theirs): the folders that this
+  # install makes are noted first and made 755 at its end, so that the
+  # install is the same under any umask.
+  set(folders ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_MANDIR}/man1 ${CMAKE_INSTALL_DOCDIR})
+  if(static)
+    list(APPEND folders ${CMAKE_INSTALL_DATADIR}/lintian/overrides)
+  endif()
+  install(CODE "set(torvex_folders \"${folders}\")")
+  install(CODE [[
+    set(torvex_new_folders)
+    foreach(folder IN LISTS torvex_folders)
+      set(path "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${folder}")
+      while(NOT EXISTS "${path}")
+        list(APPEND torvex_new_folders "${path}")
+        get_filename_component(path "${path}" DIRECTORY)
+      endwhile()
+    endforeach()
+  ]])
   install(TARGETS torvex bcl2na RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${debian_docs}/torvex.1.gz ${debian_docs}/bcl2na.1.gz
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${debian_docs}/copyright ${debian_docs}/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
-  # The ARM programs are static by choice (cmake/debian-cross.cmake), which
-  # lintian would take for an oversight.
-  if(CMAKE_EXE_LINKER_FLAGS MATCHES "(^| )-static( |$)")
+  if(static)
     install(FILES ${PROJECT_SOURCE_DIR}/dist/lintian-overrides-static
             DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME torvex)
   endif()
+  install(CODE [[
+    if(torvex_new_folders)
+      list(REMOVE_DUPLICATES torvex_new_folders)
+      execute_process(COMMAND chmod 755 ${torvex_new_folders} RESULT_VARIABLE failed)
+      if(failed)
+        message(FATAL_ERROR "Could not make the installed folders 755: ${failed}")
+      endif()
+    endif()
+  ]])
 
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGE_NAME torvex)
@@ -153,8 +182,18 @@ holds, checks the file's structure and writes the areas as an echolist.")
 
   torvex_packages_need_contact()
   if(NOT torvex_no_contact)
+    # cpack makes its folders and the .deb's members with the modes that the
+    # umask gives: it runs under 022, whatever the builder's.
+    set(cpack sh -c "umask 022 && exec \"$@\"" cpack
+        ${CMAKE_CPACK_COMMAND} -G DEB --config ${CMAKE_BINARY_DIR}/CPackConfig.cmake)
+    # A toolchain file may name more of Debian's architectures that its
+    # program serves as it is (32-bit ARM's armhf besides armel): a .deb each.
+    set(more_debs)
+    foreach(architecture ${torvex_also_architectures})
+      list(APPEND more_debs COMMAND ${cpack} -D CPACK_DEBIAN_PACKAGE_ARCHITECTURE=${architecture})
+    endforeach()
     add_custom_target(packages
-      COMMAND ${CMAKE_CPACK_COMMAND} -G DEB --config ${CMAKE_BINARY_DIR}/CPackConfig.cmake
+      COMMAND ${cpack} ${more_debs}
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
       DEPENDS torvex bcl2na debian_docs
       VERBATIM)
