@@ -101,12 +101,12 @@ unsigned zeros_in(const unsigned char* at, const unsigned char* stop, unsigned m
 // Checks an entry larger than the block, of `size` bytes from `next`, the
 // full block's start, before any of its line is written, so that a damaged
 // one leaves none: reads on to its end, counting its strings' zero bytes,
-// then reads the block again.  Only the DOS rules' block is smaller than
-// an entry.  A file that cannot tell its place in a long (a pipe, or past
-// 2 GiB where long has 32 bits) is not read twice: the entry is streamed.
+// then seeks back by the bytes read, so that no place in the file need fit
+// in a long, and reads the block again.  Only the DOS rules' block is
+// smaller than an entry.  A file that cannot seek (a pipe) is read once,
+// its entry streamed.
 bcl_result check_larger_entry(bcl_input& in, unsigned size) {
-  long resume = std::ftell(in.file);
-  if (resume < 0)
+  if (std::fseek(in.file, 0, SEEK_CUR) != 0)
     return bcl_read;
   unsigned zeros = zeros_in(in.next + bcl_entry_strings_offset, in.end, 3);
   unsigned left = size - io_block_size;
@@ -119,7 +119,7 @@ bcl_result check_larger_entry(bcl_input& in, unsigned size) {
       break;
   }
   if (std::ferror(in.file) ||
-      std::fseek(in.file, resume - static_cast<long>(io_block_size), SEEK_SET) != 0 ||
+      std::fseek(in.file, -static_cast<long>(size - left), SEEK_CUR) != 0 ||
       std::fread(in.block, 1, io_block_size, in.file) != io_block_size) {
     in.at_end = in.failed = true;
     return bcl_read_failed;

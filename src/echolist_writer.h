@@ -18,8 +18,8 @@ struct echolist_counts {
 /// others.  Stops at the end of the file (bcl_end), at a damaged entry, a
 /// read error or a failed write (`out.failed`); `entry` is then the entry
 /// it stopped in.  A damaged entry larger than the DOS rules' block, read
-/// from a file that cannot tell its place (a pipe), may have left the
-/// start of its line in `out`, without a line end.
+/// from a file that cannot seek (a pipe), may have left the start of its
+/// line in `out`, without a line end.
 bcl_result write_echolist(bcl_input& in, bcl_output& out, bcl_entry& entry,
                           echolist_counts& counts);
 
