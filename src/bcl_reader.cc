@@ -90,10 +90,50 @@ inline const unsigned char* string_end(const unsigned char* at, const unsigned c
       std::memchr(at, 0, static_cast<std::size_t>(stop - at)));
 }
 
+// Counts the zero bytes from `at` on before `stop`, up to `most`.
+unsigned zeros_in(const unsigned char* at, const unsigned char* stop, unsigned most) {
+  unsigned count = 0;
+  for (; count < most && (at = string_end(at, stop)) != 0; ++at)
+    ++count;
+  return count;
+}
+
+// Checks an entry larger than the block, of `size` bytes from `next`, the
+// full block's start, before any of its line is written, so that a damaged
+// one leaves none: reads on to its end, counting its strings' zero bytes,
+// then seeks back by the bytes read, so that no place in the file need fit
+// in a long, and reads the block again.  Only the DOS rules' block is
+// smaller than an entry.  A file that cannot seek (a pipe) is read once,
+// its entry streamed.
+bcl_result check_larger_entry(bcl_input& in, unsigned size) {
+  if (std::fseek(in.file, 0, SEEK_CUR) != 0)
+    return bcl_read;
+  unsigned zeros = zeros_in(in.next + bcl_entry_strings_offset, in.end, 3);
+  unsigned left = size - io_block_size;
+  while (left > 0) {
+    unsigned want = left < io_block_size ? left : io_block_size;
+    std::size_t got = std::fread(in.block, 1, want, in.file);
+    zeros += zeros_in(in.block, in.block + got, 3 - zeros);
+    left -= static_cast<unsigned>(got);
+    if (got < want)
+      break;
+  }
+  if (std::ferror(in.file) ||
+      std::fseek(in.file, -static_cast<long>(size - left), SEEK_CUR) != 0 ||
+      std::fread(in.block, 1, io_block_size, in.file) != io_block_size) {
+    in.at_end = in.failed = true;
+    return bcl_read_failed;
+  }
+  return left == 0 && zeros == 3 ? bcl_read : bcl_damaged;
+}
+
 // Begins an entry larger than the block, of `size` bytes, at `next`.
 bcl_result begin_larger_entry(bcl_input& in, bcl_entry& entry, unsigned size) {
   if (!have(in, io_block_size))
     return in.failed ? bcl_read_failed : damaged_here(in, entry);
+  bcl_result checked = check_larger_entry(in, size);
+  if (checked != bcl_read)
+    return checked == bcl_damaged ? damaged_here(in, entry) : checked;
   entry.offset = place_of_next(in);  // for a fault found later
   entry.remove = (in.next[2] & bcl_area_remove) != 0;
   entry.whole = false;

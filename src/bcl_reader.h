@@ -83,8 +83,9 @@ void bcl_input_start(bcl_input& in, std::FILE* file);
 bcl_result read_bcl_header(bcl_input& in, bcl_header& header);
 
 /// Reads the next entry, whole when the block holds it (its three strings
-/// then checked to end inside it), or else its size and flags.  Returns
-/// bcl_end after the last entry.
+/// then checked to end inside it), or else its size and flags, having read
+/// on, when the file can seek, to check that it holds the entry and those
+/// strings end inside it.  Returns bcl_end after the last entry.
 bcl_result read_bcl_entry(bcl_input& in, bcl_entry& entry);
 
 /// Reads the next piece of a larger entry's strings: the tag, the

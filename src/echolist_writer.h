@@ -17,8 +17,9 @@ struct echolist_counts {
 /// none.  Lines end in CR LF in the DOS and Windows programs, LF in the
 /// others.  Stops at the end of the file (bcl_end), at a damaged entry, a
 /// read error or a failed write (`out.failed`); `entry` is then the entry
-/// it stopped in.  A damaged entry larger than the DOS rules' block may
-/// have left the start of its line in `out`, without a line end.
+/// it stopped in.  A damaged entry larger than the DOS rules' block, read
+/// from a file that cannot seek (a pipe), may have left the start of its
+/// line in `out`, without a line end.
 bcl_result write_echolist(bcl_input& in, bcl_output& out, bcl_entry& entry,
                           echolist_counts& counts);
 

@@ -278,13 +278,7 @@ TEST_P(DamagedEntryTest, StopsWithTheEntrysOffsetAndTheAreasBefore) {
   EXPECT_EQ(r.result, bcl_damaged);
   EXPECT_EQ(r.offset, std::to_string(offset));
   EXPECT_EQ(r.counts.written, areas.size());
-  std::string expected = echolist(areas);
-  if (dos_rules && c.damaged.size() > io_block_size)
-    // Streamed: the start of its line may follow, without a line end.
-    EXPECT_TRUE(r.output.compare(0, expected.size(), expected) == 0 &&
-                r.output.find('\n', expected.size()) == std::string::npos);
-  else
-    EXPECT_TRUE(r.output == expected) << r.output.size() << " bytes";
+  EXPECT_TRUE(r.output == echolist(areas)) << r.output.size() << " bytes";
 }
 
 std::string entry_of(std::string size, std::string rest) {
@@ -321,7 +315,11 @@ INSTANTIATE_TEST_SUITE_P(
         damaged_case{"LargerThanADosBlockAndPastTheEnd", two_areas(),
                      cut(bcl_entry_bytes(area("BIG", std::string(40000, 'D'))), 10000)},
         damaged_case{"LargerThanADosBlockWithItsTagNotEnded", two_areas(),
-                     entry_of("\x40\x9C"s, std::string(39990, 'T'))}),
+                     entry_of("\x40\x9C"s, std::string(39990, 'T'))},
+        damaged_case{"LargerThanADosBlockWithItsStringsEndedButPastTheEnd", two_areas(),
+                     entry_of("\x40\x9C"s, "TAG\0DESCRIPTION\0\0"s + std::string(20000, 'x'))},
+        damaged_case{"LargerThanADosBlockWithItsTagEndingPastItsSize", two_areas(),
+                     entry_of("\xC8\x32"s, std::string(12990, 'T')) + bcl_entry_bytes(area("X"))}),
     [](const testing::TestParamInfo<damaged_case>& info) { return info.param.name; });
 
 // Nothing is opened after the descriptor is closed: a new stream would take
@@ -456,15 +454,19 @@ TEST(RoundTripTest, TorvexThenTheReaderGivesTheTagsInOrderAndBack) {
 #ifdef __GLIBC__
 namespace {
 
-// A file of `entries` entries of the largest size after the header, then a
-// damaged one, made as it is read: none of it is stored.
+// A file of `entries` entries of the largest size after the header, then
+// `tail`, a damaged one, made as it is read through a stream that cannot
+// seek, as a pipe: none of it is stored.
 struct made_file {
   std::string header = bcl_header_bytes({});
   std::string entry = bcl_entry_bytes(with_later(area("A"), std::string(65535 - 16, 'x')));
   unsigned long long entries;
+  std::string tail = "\x05\0"s;
   unsigned long long at = 0;
 
-  unsigned long long size() const { return header.size() + entries * entry.size() + 2; }
+  unsigned long long size() const {
+    return header.size() + entries * entry.size() + tail.size();
+  }
 
   static ssize_t read(void* cookie, char* into, size_t count) {
     made_file& f = *static_cast<made_file*>(cookie);
@@ -481,7 +483,7 @@ struct made_file {
         from = f.entry.data() + within;
         left = f.entry.size() - within;
       } else {
-        from = "\x05\0" + (f.at - body);
+        from = f.tail.data() + (f.at - body);
         left = f.size() - f.at;
       }
       size_t n = std::min(left, count - given);
@@ -493,21 +495,40 @@ struct made_file {
   }
 };
 
-TEST(ReaderTest, OffsetsGoPast4GiB) {
-  made_file made;
-  made.entries = (1ULL << 32) / made.entry.size() + 2;
+conversion convert_made(made_file& made) {
   std::FILE* out_file = temporary_stream();
   std::FILE* file = fopencookie(&made, "rb", {made_file::read, nullptr, nullptr, nullptr});
-  ASSERT_NE(file, nullptr);
-  conversion r = convert_file(file, out_file);
-  std::fclose(file);
+  EXPECT_NE(file, nullptr);
+  conversion r;
+  if (file != nullptr) {
+    r = convert_file(file, out_file);
+    std::fclose(file);
+  }
   std::fclose(out_file);
   EXPECT_FALSE(r.output_failed);
   EXPECT_EQ(r.result, bcl_damaged);
-  EXPECT_EQ(r.offset, std::to_string(made.size() - 2));
-  EXPECT_GT(made.size(), 1ULL << 32);
+  EXPECT_EQ(r.offset, std::to_string(made.size() - made.tail.size()));
   EXPECT_EQ(r.counts.written, made.entries);
+  return r;
+}
+
+TEST(ReaderTest, OffsetsGoPast4GiB) {
+  made_file made;
+  made.entries = (1ULL << 32) / made.entry.size() + 2;
+  EXPECT_GT(made.size(), 1ULL << 32);
+  conversion r = convert_made(made);
   EXPECT_EQ(r.output.size(), made.entries * (1 + line_end.size()));
+}
+
+// What cannot seek is read once: there an entry larger than the DOS rules'
+// block is streamed, and when damaged leaves the start of its line.
+TEST(ReaderTest, ALargerEntryFromAPipeIsStreamed) {
+  made_file made;
+  made.entries = 2;
+  made.tail = entry_of("\x40\x9C"s, std::string(39990, 'T'));
+  conversion r = convert_made(made);
+  EXPECT_TRUE(r.output == echolist({"A", "A"}) + (dos_rules ? std::string(39990, 'T') : ""))
+      << r.output.size() << " bytes";
 }
 
 }  // namespace

@@ -29,7 +29,6 @@ struct model {
   bcl_result result = bcl_end;
   std::size_t offset = 0;  // of the damaged entry
   std::string output;      // the lines before it
-  std::string streamed;    // a damaged entry's line as far as its bytes go
   unsigned long written = 0, left_out = 0;
 };
 
@@ -71,30 +70,22 @@ model read_model(const std::string& b) {
       return m;
     std::size_t size = static_cast<unsigned char>(b[at]) |
                        static_cast<unsigned char>(b[at + 1]) << 8;
-    if (size < 13)
+    if (size < 13 || size > b.size() - at)
       return m;
-    bool whole = at + size <= b.size();
-    std::size_t stop = whole ? at + size : b.size();
-    bool removed = stop - at >= 6 && (u32(b, at + 2) & 16) != 0;
-    std::size_t next = at + 10;
-    bool tag_ended, description_ended, administrator_ended;
-    std::string tag = string_at(b, next, stop, tag_ended);
-    std::string description = string_at(b, next, stop, description_ended);
-    string_at(b, next, stop, administrator_ended);
-    std::string line = tag;
-    if (!tag.empty() && !description.empty())
-      line += " " + description;
-    if (!whole || !administrator_ended) {
-      if (!removed && !tag.empty() && size > io_block_size && at + io_block_size <= b.size())
-        m.streamed = line;  // read as it went, for a block of it was there
+    // Damaged too unless all three strings end inside it; none is written.
+    std::size_t stop = at + size, next = at + 10;
+    bool ended;
+    std::string tag = string_at(b, next, stop, ended);
+    std::string description = string_at(b, next, stop, ended);
+    string_at(b, next, stop, ended);  // the administrator's address
+    if (!ended)
       return m;
-    }
     if (!tag.empty()) {
-      if (removed) {
+      if ((u32(b, at + 2) & 16) != 0) {
         ++m.left_out;
       } else {
         ++m.written;
-        m.output += line + line_end;
+        m.output += tag + (description.empty() ? "" : " " + description) + line_end;
       }
     }
     at += size;
@@ -157,10 +148,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     format_bcl_offset(entry.offset, text);
     check(std::to_string(m.offset) == text, "the damaged entry's offset is its first byte's");
   }
-  check(output.compare(0, m.output.size(), m.output) == 0 &&
-            m.streamed.compare(0, output.size() - m.output.size(),
-                               output, m.output.size()) == 0 &&
-            (output.size() == m.output.size() || !m.streamed.empty()),
-        "the output is the areas' lines, and a damaged entry's only when streamed");
+  check(output == m.output, "the output is the lines of the areas before any damage");
   return 0;
 }
