@@ -562,7 +562,7 @@ TEST_F(Bcl2na, TheTextsShowAnUpdatesSummary) {
     indented.insert(at + 1, "    ");
   EXPECT_NE(read_file(TORVEX_SOURCE_DIR "/doc/bcl2na.1").find("\n.nf\n" + lines + ".fi\n"),
             std::string::npos);
-  for (const char* text : {"/doc/torvex-win32.txt", "/doc/torvex-dos.txt"})
+  for (const char* text : {"/README.md", "/doc/torvex-win32.txt", "/doc/torvex-dos.txt"})
     EXPECT_NE(read_file(TORVEX_SOURCE_DIR + std::string(text)).find("\n" + indented),
               std::string::npos) << text;
   expect_conversion(update.bytes, update.summary, update.lines);
