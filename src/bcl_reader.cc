@@ -35,6 +35,7 @@ bool refill(bcl_input& in, unsigned count) {
   return kept + got >= count;
 }
 
+// True when `count` bytes lie from `next` on, after a refill if need be.
 inline bool have(bcl_input& in, unsigned count) {
   return at_hand(in) >= count || refill(in, count);
 }
