@@ -47,20 +47,27 @@ string(REPLACE "\n\n" "\n.\n" license_terms "${license_terms}")
 string(REPLACE "\n" "\n " license_terms " ${license_terms}")
 
 # Adds the rule for zip `archive` of the build folder: the programs, copied
-# into `folder` as `torvex_as` and `bcl2na_as`, and the `texts` already
-# there, in that order.
-function(torvex_zip archive folder torvex_as bcl2na_as)
+# into `folder` as `programs_in`NAME.EXE (their names in upper case), and the
+# `texts` already there, in that order.
+function(torvex_zip archive folder programs_in)
+  set(copies)
+  set(entries)
+  foreach(program ${torvex_programs})
+    string(TOUPPER ${program} name)
+    list(APPEND copies COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${program}>
+                               ${folder}/${programs_in}${name}.EXE)
+    list(APPEND entries ${programs_in}${name}.EXE)
+  endforeach()
   set(texts)
   foreach(text ${ARGN})
     list(APPEND texts ${folder}/${text})
   endforeach()
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${archive}
-    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:torvex> ${folder}/${torvex_as}
-    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:bcl2na> ${folder}/${bcl2na_as}
+    ${copies}
     COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${torvex_source_date}
             ${PROJECT_SOURCE_DIR}/dist/zip_files ${CMAKE_BINARY_DIR}/${archive}
-            ${folder} ${torvex_as} ${bcl2na_as} ${ARGN}
-    DEPENDS torvex bcl2na ${texts} ${PROJECT_SOURCE_DIR}/dist/zip_files
+            ${folder} ${entries} ${ARGN}
+    DEPENDS ${torvex_programs} ${texts} ${PROJECT_SOURCE_DIR}/dist/zip_files
     VERBATIM)
 endfunction()
 
@@ -81,7 +88,7 @@ if(WIN32)
   torvex_text(${PROJECT_SOURCE_DIR}/doc/torvex-win32.txt ${windows_package}/README.TXT CRLF)
   torvex_text(${PROJECT_SOURCE_DIR}/LICENSE ${windows_package}/LICENSE.TXT CRLF)
   set(windows_zip torvex-${PROJECT_VERSION}-win32.zip)
-  torvex_zip(${windows_zip} ${windows_package} TORVEX.EXE BCL2NA.EXE README.TXT LICENSE.TXT)
+  torvex_zip(${windows_zip} ${windows_package} "" README.TXT LICENSE.TXT)
   add_custom_target(packages DEPENDS ${CMAKE_BINARY_DIR}/${windows_zip})
 elseif(CMAKE_SYSTEM_NAME STREQUAL "DOS")
   torvex_packages_need_contact()
@@ -95,7 +102,7 @@ elseif(CMAKE_SYSTEM_NAME STREQUAL "DOS")
   torvex_text(${PROJECT_SOURCE_DIR}/doc/torvex.lsm.in ${dos_package}/APPINFO/TORVEX.LSM CRLF)
   torvex_text(${PROJECT_SOURCE_DIR}/doc/torvex-dos.txt ${dos_package}/DOC/TORVEX/README.TXT CRLF)
   torvex_text(${PROJECT_SOURCE_DIR}/LICENSE ${dos_package}/DOC/TORVEX/LICENSE.TXT CRLF)
-  torvex_zip(TORVEX.ZIP ${dos_package} BIN/TORVEX.EXE BIN/BCL2NA.EXE APPINFO/TORVEX.LSM
+  torvex_zip(TORVEX.ZIP ${dos_package} BIN/ APPINFO/TORVEX.LSM
              DOC/TORVEX/README.TXT DOC/TORVEX/LICENSE.TXT)
   add_custom_target(packages DEPENDS ${CMAKE_BINARY_DIR}/TORVEX.ZIP)
 else()
@@ -104,19 +111,23 @@ else()
   # copyright file.
   include(GNUInstallDirs)
   set(debian_docs ${CMAKE_BINARY_DIR}/debian-docs)
-  torvex_text(${PROJECT_SOURCE_DIR}/doc/torvex.1 ${debian_docs}/torvex.1 LF)
-  torvex_text(${PROJECT_SOURCE_DIR}/doc/bcl2na.1 ${debian_docs}/bcl2na.1 LF)
+  # Each program's man page, doc/NAME.1.
+  set(man_pages)
+  foreach(program ${torvex_programs})
+    torvex_text(${PROJECT_SOURCE_DIR}/doc/${program}.1 ${debian_docs}/${program}.1 LF)
+    list(APPEND man_pages ${program}.1)
+  endforeach()
   torvex_text(${PROJECT_SOURCE_DIR}/doc/changelog.in ${debian_docs}/changelog LF)
   torvex_text(${PROJECT_SOURCE_DIR}/dist/copyright.in ${debian_docs}/copyright LF)
-  foreach(text torvex.1 bcl2na.1 changelog)
+  set(gzipped)
+  foreach(text ${man_pages} changelog)
     add_custom_command(OUTPUT ${debian_docs}/${text}.gz
       COMMAND gzip -9nkf ${debian_docs}/${text}
       DEPENDS ${debian_docs}/${text}
       VERBATIM)
+    list(APPEND gzipped ${debian_docs}/${text}.gz)
   endforeach()
-  add_custom_target(debian_docs ALL
-    DEPENDS ${debian_docs}/torvex.1.gz ${debian_docs}/bcl2na.1.gz
-            ${debian_docs}/changelog.gz)
+  add_custom_target(debian_docs ALL DEPENDS ${gzipped})
   # The cross-built programs are static by choice (cmake/debian-cross.cmake),
   # which lintian would take for an oversight.
   string(REGEX MATCH "(^| )-static( |$)" static "${CMAKE_EXE_LINKER_FLAGS}")
@@ -139,9 +150,10 @@ else()
       endwhile()
     endforeach()
   ]])
-  install(TARGETS torvex bcl2na RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES ${debian_docs}/torvex.1.gz ${debian_docs}/bcl2na.1.gz
-          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(TARGETS ${torvex_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  list(TRANSFORM man_pages APPEND .gz)
+  list(TRANSFORM man_pages PREPEND ${debian_docs}/)
+  install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${debian_docs}/copyright ${debian_docs}/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
   if(static)
@@ -195,7 +207,7 @@ holds, checks the file's structure and writes the areas as an echolist.")
     add_custom_target(packages
       COMMAND ${cpack} ${more_debs}
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-      DEPENDS torvex bcl2na debian_docs
+      DEPENDS ${torvex_programs} debian_docs
       VERBATIM)
   endif()
 endif()

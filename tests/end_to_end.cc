@@ -367,5 +367,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: --program=PATH is needed\n", argv[0]);
     return 2;
   }
+  // Every case would fail on its own, saying only that the run failed.
+  for (const std::string& program : {the.program, the.torvex})
+    if (!program.empty() && !fs::exists(program) && !GTEST_FLAG_GET(list_tests)) {
+      std::fprintf(stderr, "%s: there is no %s: build it first\n", argv[0],
+                   program.c_str());
+      return 2;
+    }
   return RUN_ALL_TESTS();
 }
