@@ -13,7 +13,7 @@
 #include <string>
 
 #include "bcl_reader.h"
-#include "bcl_writer.h"
+#include "block_output.h"
 #include "echolist_writer.h"
 #include "fuzz_streams.h"
 
