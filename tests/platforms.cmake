@@ -28,9 +28,11 @@ set(TORVEX_FREEDOS_DIR "" CACHE PATH
     "FreeDOS's kernel and shell, to test the DOS programs on them in QEMU")
 option(TORVEX_VALGRIND "Also run the end-to-end suites under valgrind" OFF)
 
-# The cases that write files past 2 GiB: each keeps a processor busy for
-# long under an emulator or Wine, so one runs at a time, and the fast test
-# preset leaves them out by their label.
+# The cases that read files past 2 GiB and 4 GiB, which take up to a
+# minute each under an emulator or Wine: ctest starts them first, so that
+# none is left to run alone at the end, and the fast test preset leaves
+# them out by their label.  Each case has its own folder (and disk images),
+# so that only Wine's first run, which makes its prefix, must run alone.
 set(large_cases "LargeFiles.*:PastFourGiB.*")
 
 # Registers the suite of each program against the programs in `folder`
@@ -60,7 +62,7 @@ function(torvex_platform platform folder)
     foreach(filter IN LISTS parts)
       set(properties ${arg_PROPERTIES})
       if(filter STREQUAL large_cases)
-        list(APPEND properties RESOURCE_LOCK large_files LABELS large_files)
+        list(APPEND properties COST 1000 LABELS large_files)
       endif()
       gtest_discover_tests(${${program}_suite}
         EXTRA_ARGS ${args} ${arg_FLAGS}
@@ -90,8 +92,15 @@ endif()
 torvex_platform(windows "${TORVEX_WINDOWS_BUILD}" SUFFIX .exe
   FLAGS --rules=host --console-crlf --text-crlf --windows-paths --large-files
     --prefix=${wine_exec} ${any_script} --ansi=CP1251 --oem=CP866 --windows-shell
-  PROPERTIES ENVIRONMENT TORVEX_WINE_LOCALE=ru_RU.UTF-8)
+  PROPERTIES ENVIRONMENT TORVEX_WINE_LOCALE=ru_RU.UTF-8 FIXTURES_REQUIRED wine_prefix)
 if(TORVEX_WINDOWS_BUILD)
+  # Wine makes its prefix at its first run, which must end before the
+  # others start: the program without arguments, which shows its usage (16).
+  add_test(NAME windows.wine_prefix
+           COMMAND sh -c "\"$1\" \"$2\" >/dev/null; [ $? = 16 ]" sh
+                   ${wine_exec} ${TORVEX_WINDOWS_BUILD}/torvex.exe)
+  set_tests_properties(windows.wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix
+                       ENVIRONMENT TORVEX_WINE_LOCALE=ru_RU.UTF-8)
   foreach(program ${torvex_programs})
     # Windows 98, which has the Unicode file and console functions only to fail.
     add_test(NAME ${${program}_test_prefix}windows98.needs_windows_nt
