@@ -899,6 +899,7 @@ TEST_F(EndToEnd, AnAddressOfLineEndsAndCtrlZComesBackByteForByte) {
 // library's own idea of summer time would put the clock an hour out), and at
 // 0x6A460A10, whose 0A byte an output opened in text mode would turn into
 // CR LF.  A run takes seconds; within the first 0xF0 of them the 0A stays.
+// The last zone is the texts' example of a clock that follows summer time.
 TEST_F(EndToEnd, TheCreationTimeIsThePinnedClocksWhateverTheZone) {
   if (the.clock_env.empty())
     GTEST_SKIP() << "--clock-env not given";
@@ -912,7 +913,7 @@ TEST_F(EndToEnd, TheCreationTimeIsThePinnedClocksWhateverTheZone) {
                        pinned{"2026-07-02T06:49:52", 0x6A460A10}}) {
     for (const std::vector<std::string>& zone :
          {std::vector<std::string>{"env", "-u", "TZ"}, {"env", "TZ=MSK-3"},
-          {"env", "TZ=EST5EDT"}}) {
+          {"env", "TZ=EST5EDT"}, {"env", "TZ=CET-1CEST,M3.5.0,M10.5.0/3"}}) {
       SCOPED_TRACE(clock.utc + " "s + (zone[1] == "-u" ? "TZ unset" : zone[1]));
       std::vector<std::string> before_program = zone;
       before_program.push_back(the.clock_env + "=" + clock.utc);
