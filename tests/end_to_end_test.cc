@@ -759,16 +759,25 @@ class Recipe : public EndToEnd {
   }
 
   // Runs `command` as cron runs a job: under sh in `dir`, the home folder,
-  // with HOME and cron's PATH alone and no terminal, and with the programs
-  // where `cmake --install` puts them, in a mount namespace of its own that
-  // has a tmpfs over /usr/local.
-  outcome run_as_cron(const std::string& command) {
+  // with HOME and cron's PATH alone and no terminal.  The programs are
+  // installed by `cmake --install` with `prefix`, /usr/local or /usr (where
+  // the .deb puts them), in a mount namespace of the run's own: a tmpfs over
+  // /usr/local, and for /usr an overlay on /usr/bin that adds them.
+  outcome run_as_cron(const std::string& command, const std::string& prefix) {
     std::vector<std::string> words = {
         "unshare", "--mount", "--propagation=private", "sh", "-c",
         "mount -t tmpfs tmpfs /usr/local || exit 125\n"
-        "\"$0\" --install \"$1\" --prefix /usr/local >/dev/null || exit 125\n"
-        "cd \"$2\" && exec env -i HOME=\"$2\" PATH=/usr/bin:/bin sh -c \"$3\"",
-        TORVEX_CMAKE_COMMAND, fs::absolute(the.program).parent_path(), dir, command};
+        "if [ \"$1\" = /usr/local ]; then\n"
+        "  \"$0\" --install \"$2\" --prefix /usr/local >/dev/null || exit 125\n"
+        "else\n"
+        "  cd /usr/local && mkdir stage upper work &&\n"
+        "  DESTDIR=/usr/local/stage \"$0\" --install \"$2\" --prefix /usr >/dev/null &&\n"
+        "  cp stage/usr/bin/* upper/ &&\n"
+        "  mount -t overlay overlay -o lowerdir=/usr/bin,upperdir=upper,workdir=work /usr/bin ||\n"
+        "    exit 125\n"
+        "fi\n"
+        "cd \"$3\" && exec env -i HOME=\"$3\" PATH=/usr/bin:/bin sh -c \"$4\"",
+        TORVEX_CMAKE_COMMAND, prefix, fs::absolute(the.program).parent_path(), dir, command};
     if (geteuid() != 0)
       words.insert(words.begin() + 1, "--map-root-user");
     return run_command(words);
@@ -816,17 +825,22 @@ TEST_F(Recipe, TheNightlyScriptUnderCronKeepsYesterdaysListAndSaysWhy) {
   for (int field = 0; field < 5; ++field)
     command = line[0].find_first_not_of(' ', line[0].find(' ', command));
   const std::string kept = "The area list was not made: yesterday's echoes.bcl is kept.\n";
-  expect_nights(
-      [&](const std::vector<std::string>&) { return run_as_cron(line[0].substr(command)); },
-      "fidonet.na", nights(real_list, {empty_list, comments_alone}), real_tags,
-      "echoes.bcl", "echoes.new", [&](night kind) -> telling {
-        switch (kind) {
-          case night::good: return {"", 0};  // cron mails nothing
-          case night::word_too_long: return {stopped_by_too_long + kept, 1};
-          case night::list_missing: return {"fidonet.na is missing.\n" + kept, 1};
-          default: return {"fidonet.na lists no areas.\n" + kept, 1};
-        }
-      });
+  for (const char* prefix : {"/usr/local", "/usr"}) {
+    SCOPED_TRACE("installed under "s + prefix);
+    expect_nights(
+        [&](const std::vector<std::string>&) {
+          return run_as_cron(line[0].substr(command), prefix);
+        },
+        "fidonet.na", nights(real_list, {empty_list, comments_alone}), real_tags,
+        "echoes.bcl", "echoes.new", [&](night kind) -> telling {
+          switch (kind) {
+            case night::good: return {"", 0};  // cron mails nothing
+            case night::word_too_long: return {stopped_by_too_long + kept, 1};
+            case night::list_missing: return {"fidonet.na is missing.\n" + kept, 1};
+            default: return {"fidonet.na lists no areas.\n" + kept, 1};
+          }
+        });
+  }
 }
 
 TEST_F(Recipe, TheWindowsBatchFileKeepsYesterdaysListAndSaysWhy) {
