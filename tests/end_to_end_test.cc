@@ -946,6 +946,39 @@ TEST_F(EndToEnd, TheCreationTimeIsThePinnedClocksWhateverTheZone) {
   }
 }
 
+// Around the switches of the summer time that TZ gives, where the DOS
+// library's own rule (the US one of before 2007) would put the clock an
+// hour out: the minute before and after the spring switch, a week after it,
+// the minute before the autumn one.
+TEST_F(EndToEnd, TheCreationTimeTakesTheSummerTimeThatTzGives) {
+  if (the.clock_env.empty())
+    GTEST_SKIP() << "--clock-env not given";
+  struct pinned {
+    const char* tz;
+    const char* utc;
+    long long seconds;
+  };
+  make_input(input, "ECHO1\r\n");
+  for (pinned clock : {pinned{"CET-1CEST,M3.5.0,M10.5.0/3", "2026-03-29T00:59:00", 1774745940},
+                       pinned{"CET-1CEST,M3.5.0,M10.5.0/3", "2026-03-29T01:01:00", 1774746060},
+                       pinned{"CET-1CEST,M3.5.0,M10.5.0/3", "2026-04-04T12:00:00", 1775304000},
+                       pinned{"CET-1CEST,M3.5.0,M10.5.0/3", "2026-10-25T00:59:00", 1792889940},
+                       pinned{"EST5EDT,M3.2.0,M11.1.0", "2026-03-20T12:00:00", 1774008000},
+                       pinned{"EST5EDT,M3.2.0,M11.1.0", "2026-11-01T05:59:00", 1793512740}}) {
+    SCOPED_TRACE(clock.utc + " "s + clock.tz);
+    long long start = precise_now();
+    outcome result = run({input, output, address},
+                         {"env", "TZ="s + clock.tz, the.clock_env + "=" + clock.utc});
+    long long finish = precise_now();
+    EXPECT_EQ(result.status, success_status());
+    std::string bcl = read_file(output);
+    ASSERT_GE(bcl.size(), 350u);
+    long long created = take_created(bcl);
+    EXPECT_GE(created, clock.seconds);
+    EXPECT_LE(created, clock.seconds + (finish - start));
+  }
+}
+
 class Conversion : public EndToEnd,
                    public testing::WithParamInterface<conversion_case> {};
 
