@@ -843,6 +843,47 @@ TEST_F(Recipe, TheNightlyScriptUnderCronKeepsYesterdaysListAndSaysWhy) {
   }
 }
 
+// The texts' remedy for status 17 on a list that one may read but not
+// write, someone else's: given through a pipe, it converts.
+TEST_F(Recipe, APipeConvertsAListThatYouMayReadButNotWrite) {
+  if (!runs_shell_recipes())
+    GTEST_SKIP() << no_shell_recipes;
+  const std::string line = "cat echoes.na | torvex /dev/stdin echoes.new 2:5020/1.10";
+  // The README's table shows the pipe escaped, as a table cell must.
+  std::string in_table = line;
+  in_table.replace(in_table.find('|'), 1, "\\|");
+  for (const auto& [text, shown] : {std::pair{"/README.md", in_table}, {"/doc/torvex.1", line}})
+    EXPECT_NE(read_file(TORVEX_SOURCE_DIR + std::string(text)).find(shown), std::string::npos)
+        << text << " shows another remedy";
+  fs::path bin = dir / "bin";
+  fs::create_directory(bin);
+  fs::copy_file(the.program, bin / "torvex");
+  write_file(fido / "echoes.na", "ECHO1\r\nECHO2\r\n");
+  fs::permissions(fido / "echoes.na", fs::perms::owner_read | fs::perms::group_read |
+                                          fs::perms::others_read);
+  fs::permissions(fido, fs::perms::all);
+  // As another user than the list's where the tests run as root, who may
+  // write any file.
+  std::vector<std::string> words = {"env", "-C", fido, "PATH=" + bin.string() + ":/usr/bin:/bin"};
+  if (geteuid() == 0)
+    words.insert(words.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+  auto in_sh = [&](const std::string& command) {
+    std::vector<std::string> run_it = words;
+    for (const char* word : {"sh", "-c"})
+      run_it.push_back(word);
+    run_it.push_back(command);
+    return run_command(run_it);
+  };
+  EXPECT_EQ(in_sh("torvex echoes.na echoes.new 2:5020/1.10").status, 17);
+  outcome result = in_sh(line);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.console, banner + well_done);
+  std::string made = read_file(fido / "echoes.new");
+  ASSERT_GE(made.size(), 350u) << result.console;
+  take_created(made);
+  EXPECT_EQ(made, header_without_time(address) + entries({"ECHO1", "ECHO2"}));
+}
+
 TEST_F(Recipe, TheWindowsBatchFileKeepsYesterdaysListAndSaysWhy) {
   if (!the.windows_shell)
     GTEST_SKIP() << "--windows-shell not given";
