@@ -91,6 +91,42 @@ inline const unsigned char* string_end(const unsigned char* at, const unsigned c
       std::memchr(at, 0, static_cast<std::size_t>(stop - at)));
 }
 
+// Finds the zero bytes that end the tag and the description of the entry
+// whose strings lie from `tag` to `stop`.  False when it is damaged: one of
+// the two not ended, or bytes after the description that hold no zero.
+inline bool find_string_ends(const unsigned char* tag, const unsigned char* stop,
+                             const unsigned char*& tag_end,
+                             const unsigned char*& description_end) {
+  tag_end = string_end(tag, stop);
+  description_end = tag_end == 0 ? 0 : string_end(tag_end + 1, stop);
+  return description_end != 0 &&
+         (description_end + 1 == stop || string_end(description_end + 1, stop) != 0);
+}
+
+// What the entries from `at` show in the `count` bytes from the file's
+// start `file`, its first bcl_layout_window bytes or fewer: -1 when one is
+// damaged, or else how many lie whole and sound, one more when the file
+// ends right after the last.
+int entries_chained(const bcl_input& in, const unsigned char* file, unsigned at,
+                    unsigned count) {
+  int chained = 0;
+  while (count - at >= 2) {
+    unsigned size = file[at] | static_cast<unsigned>(file[at + 1]) << 8;
+    if (size < bcl_entry_fixed_size)
+      return -1;
+    if (size > count - at)
+      return chained;
+    const unsigned char* tag_end;
+    const unsigned char* description_end;
+    if (!find_string_ends(file + at + bcl_entry_strings_offset, file + at + size,
+                          tag_end, description_end))
+      return -1;
+    ++chained;
+    at += size;
+  }
+  return at == count && in.at_end && count < bcl_layout_window ? chained + 1 : chained;
+}
+
 // Counts the zero bytes from `at` on before `stop`, up to `most`.
 unsigned zeros_in(const unsigned char* at, const unsigned char* stop, unsigned most) {
   unsigned count = 0;
@@ -111,6 +147,7 @@ bcl_result check_larger_entry(bcl_input& in, unsigned size) {
     return bcl_read;
   unsigned zeros = zeros_in(in.next + bcl_entry_strings_offset, in.end, 3);
   unsigned left = size - io_block_size;
+  unsigned char last = 1;
   while (left > 0) {
     unsigned want = left < io_block_size ? left : io_block_size;
     std::size_t got = std::fread(in.block, 1, want, in.file);
@@ -118,6 +155,7 @@ bcl_result check_larger_entry(bcl_input& in, unsigned size) {
     left -= static_cast<unsigned>(got);
     if (got < want)
       break;
+    last = in.block[got - 1];
   }
   if (std::ferror(in.file) ||
       std::fseek(in.file, -static_cast<long>(size - left), SEEK_CUR) != 0 ||
@@ -125,7 +163,8 @@ bcl_result check_larger_entry(bcl_input& in, unsigned size) {
     in.at_end = in.failed = true;
     return bcl_read_failed;
   }
-  return left == 0 && zeros == 3 ? bcl_read : bcl_damaged;
+  // Two zeros, the last of them the entry's last byte: no address.
+  return left == 0 && (zeros == 3 || (zeros == 2 && last == 0)) ? bcl_read : bcl_damaged;
 }
 
 // Begins an entry larger than the block, of `size` bytes, at `next`.
@@ -188,7 +227,16 @@ bcl_result read_bcl_header(bcl_input& in, bcl_header& header) {
   copy_field(header.origin, at + bcl_generator_size, bcl_origin_size);
   header.created = get_s32(in.next + bcl_created_offset);
   header.flags = get_u32(in.next + bcl_list_flags_offset);
-  in.next += bcl_header_size;
+  header.size = bcl_header_size;
+  header.destination[0] = '\0';
+  unsigned count = at_hand(in) < bcl_layout_window ? at_hand(in) : bcl_layout_window;
+  if (count > bcl_header_size && in.next[bcl_header_size] == 0 &&
+      entries_chained(in, in.next, bcl_long_header_size, count) >
+          entries_chained(in, in.next, bcl_header_size, count)) {
+    header.size = bcl_long_header_size;
+    copy_field(header.destination, in.next + bcl_destination_offset, bcl_origin_size);
+  }
+  in.next += header.size;
   return bcl_read;
 }
 
@@ -209,9 +257,9 @@ bcl_result read_bcl_entry(bcl_input& in, bcl_entry& entry) {
     return in.failed ? bcl_read_failed : damaged_here(in, entry);
   const unsigned char* tag = in.next + bcl_entry_strings_offset;
   const unsigned char* stop = in.next + size;
-  const unsigned char* tag_end = string_end(tag, stop);
-  const unsigned char* description_end = tag_end == 0 ? 0 : string_end(tag_end + 1, stop);
-  if (description_end == 0 || string_end(description_end + 1, stop) == 0)
+  const unsigned char* tag_end;
+  const unsigned char* description_end;
+  if (!find_string_ends(tag, stop, tag_end, description_end))
     return damaged_here(in, entry);
   entry.remove = (in.next[2] & bcl_area_remove) != 0;
   entry.whole = true;
