@@ -103,28 +103,34 @@ inline bool find_string_ends(const unsigned char* tag, const unsigned char* stop
          (description_end + 1 == stop || string_end(description_end + 1, stop) != 0);
 }
 
-// What the entries from `at` show in the `count` bytes from the file's
-// start `file`, its first bcl_layout_window bytes or fewer: -1 when one is
-// damaged, or else how many lie whole and sound, one more when the file
-// ends right after the last.
-int entries_chained(const bcl_input& in, const unsigned char* file, unsigned at,
-                    unsigned count) {
-  int chained = 0;
-  while (count - at >= 2) {
-    unsigned size = file[at] | static_cast<unsigned>(file[at + 1]) << 8;
-    if (size < bcl_entry_fixed_size)
-      return -1;
-    if (size > count - at)
-      return chained;
-    const unsigned char* tag_end;
-    const unsigned char* description_end;
-    if (!find_string_ends(file + at + bcl_entry_strings_offset, file + at + size,
+// How many entries from `at` on lie whole and sound, back to back, in the
+// `count` bytes from the file's start `file`, its first bcl_layout_window
+// bytes or fewer; one more when the file `ends` there right after the last.
+unsigned entries_chained(const unsigned char* file, unsigned at, unsigned count, bool ends) {
+  unsigned chained = 0;
+  const unsigned char* tag_end;
+  const unsigned char* description_end;
+  for (unsigned size; count - at >= 2; at += size, ++chained) {
+    size = file[at] | static_cast<unsigned>(file[at + 1]) << 8;
+    if (size < bcl_entry_fixed_size || size > count - at ||
+        !find_string_ends(file + at + bcl_entry_strings_offset, file + at + size,
                           tag_end, description_end))
-      return -1;
-    ++chained;
-    at += size;
+      return chained;
   }
-  return at == count && in.at_end && count < bcl_layout_window ? chained + 1 : chained;
+  return at == count && ends ? chained + 1 : chained;
+}
+
+// Tells the longer header from the first block, which `next` starts, as
+// read_bcl_header says.  A lone entry up to the window's end could be a
+// long first entry's bytes read from 351: too little to go by.
+bool is_long_header(const bcl_input& in) {
+  bool ends = in.at_end && at_hand(in) < bcl_layout_window;
+  unsigned count = ends ? at_hand(in) : bcl_layout_window;
+  if (count <= bcl_header_size || in.next[bcl_header_size] != 0)
+    return false;
+  unsigned from_long = entries_chained(in.next, bcl_long_header_size, count, ends);
+  return from_long > entries_chained(in.next, bcl_header_size, count, ends) &&
+         (from_long >= 2 || ends);
 }
 
 // Counts the zero bytes from `at` on before `stop`, up to `most`.
@@ -229,10 +235,7 @@ bcl_result read_bcl_header(bcl_input& in, bcl_header& header) {
   header.flags = get_u32(in.next + bcl_list_flags_offset);
   header.size = bcl_header_size;
   header.destination[0] = '\0';
-  unsigned count = at_hand(in) < bcl_layout_window ? at_hand(in) : bcl_layout_window;
-  if (count > bcl_header_size && in.next[bcl_header_size] == 0 &&
-      entries_chained(in, in.next, bcl_long_header_size, count) >
-          entries_chained(in, in.next, bcl_header_size, count)) {
+  if (is_long_header(in)) {
     header.size = bcl_long_header_size;
     copy_field(header.destination, in.next + bcl_destination_offset, bcl_origin_size);
   }

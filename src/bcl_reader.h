@@ -85,11 +85,10 @@ struct bcl_piece {
 void bcl_input_start(bcl_input& in, std::FILE* file);
 
 /// Reads the header: bcl_read, bcl_not_bcl or bcl_read_failed.  The header
-/// is the longer one when its byte 350 is zero and, within the file's first
-/// bcl_layout_window bytes, the entries from 351 show no damage and more of
-/// them lie whole and sound than from 350, or those from 350 show damage;
-/// the file's end, where it lies in that window right after an entry or
-/// the header, counts as one more.
+/// is the longer one when the file's byte 350 is zero and more entries lie
+/// whole and sound back to back from 351 than from 350 in the file's first
+/// bcl_layout_window bytes, the file's end right after the last counting
+/// as one more; at least two, unless the file ends in those bytes.
 bcl_result read_bcl_header(bcl_input& in, bcl_header& header);
 
 /// Reads the next entry, whole when the block holds it (its strings then
