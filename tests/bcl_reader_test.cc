@@ -318,6 +318,8 @@ INSTANTIATE_TEST_SUITE_P(
                      entry_of("\x40\x9C"s, std::string(39990, 'T'))},
         damaged_case{"LargerThanADosBlockWithItsStringsEndedButPastTheEnd", two_areas(),
                      entry_of("\x40\x9C"s, "TAG\0DESCRIPTION\0\0"s + std::string(20000, 'x'))},
+        damaged_case{"LargerThanADosBlockWithItsAddressNotEnded", two_areas(),
+                     entry_of("\x40\x9C"s, "TAG\0DESCRIPTION\0"s + std::string(39974, 'A'))},
         damaged_case{"LargerThanADosBlockWithItsTagEndingPastItsSize", two_areas(),
                      entry_of("\xC8\x32"s, std::string(12990, 'T')) + bcl_entry_bytes(area("X"))}),
     [](const testing::TestParamInfo<damaged_case>& info) { return info.param.name; });
@@ -493,6 +495,28 @@ TEST(HeaderSizeTest, ACutOrDamagedLongHeaderFileStopsAtTheEntry) {
   EXPECT_EQ(r.result, bcl_damaged);
   EXPECT_EQ(r.offset, "350");
   EXPECT_EQ(r.output, "");
+}
+
+// Only byte 350 zero, and only the first 12 KiB, tell the longer header,
+// on every platform whatever its block: a byte 1 there, or a first entry
+// that leaves room for no other in those bytes, keeps the usual header,
+// whose first entry is then damaged.
+TEST(HeaderSizeTest, TheLongHeaderIsToldByByte350AndTheFirst12KiBAlone) {
+  std::string entries = bcl_entry_bytes(two_strings("ONE")) + bcl_entry_bytes(two_strings("TWO"));
+  std::string header = spacetoss_file({});
+  std::string big = bcl_entry_bytes(two_strings("BIG", std::string(12288 - 351 - 30, 'D')));
+  for (const std::string& bytes :
+       {header.substr(0, 350) + "\x01" + entries,
+        header + big + bcl_entry_bytes(numbered_two_strings(1).front()) + entries}) {
+    conversion r = convert(bytes);
+    EXPECT_EQ(r.header.size, 350u);
+    EXPECT_EQ(r.result, bcl_damaged);
+    EXPECT_EQ(r.offset, "350");
+  }
+  conversion r = convert(header + big + entries);  // two entries in the window
+  EXPECT_EQ(r.header.size, 351u);
+  EXPECT_EQ(r.result, bcl_end);
+  EXPECT_EQ(r.counts.written, 3u);
 }
 
 // In any file, an entry may end with its description's zero, the
@@ -717,6 +741,46 @@ TEST(ReaderTest, ALargerEntryFromAPipeIsStreamed) {
   made.tail = entry_of("\x40\x9C"s, std::string(39990, 'T'));
   conversion r = convert_made(made);
   EXPECT_TRUE(r.output == echolist({"A", "A"}) + (dos_rules ? std::string(39990, 'T') : ""))
+      << r.output.size() << " bytes";
+}
+
+// The bytes of `bytes` through a stream that cannot seek, as a pipe.
+conversion convert_unseekable(const std::string& bytes) {
+  struct pipe_bytes {
+    const std::string* bytes;
+    std::size_t at;
+    static ssize_t read(void* cookie, char* into, size_t count) {
+      pipe_bytes& p = *static_cast<pipe_bytes*>(cookie);
+      size_t n = std::min(count, p.bytes->size() - p.at);
+      std::memcpy(into, p.bytes->data() + p.at, n);
+      p.at += n;
+      return static_cast<ssize_t>(n);
+    }
+  } pipe{&bytes, 0};
+  std::FILE* out_file = temporary_stream();
+  std::FILE* file = fopencookie(&pipe, "rb", {pipe_bytes::read, nullptr, nullptr, nullptr});
+  EXPECT_NE(file, nullptr);
+  conversion r;
+  if (file != nullptr) {
+    r = convert_file(file, out_file);
+    std::fclose(file);
+  }
+  std::fclose(out_file);
+  return r;
+}
+
+// The header is told from the first block, so a pipe is read once; an
+// entry larger than the DOS rules' block that ends with its description
+// is streamed.
+TEST(ReaderTest, ALongHeaderFileStreamsFromAPipe) {
+  conversion r = convert_unseekable(spacetoss_file(
+      {two_strings("ONE"), two_strings("TWO", "second"), two_strings("BIG", big_description),
+       two_strings(std::string(13000, 'T')), two_strings("LAST")}));
+  EXPECT_EQ(r.header.size, 351u);
+  EXPECT_EQ(std::string(r.header.destination), "2:5020/1.10");
+  EXPECT_EQ(r.result, bcl_end);
+  EXPECT_TRUE(r.output == echolist({"ONE", "TWO second", "BIG " + big_description,
+                                    std::string(13000, 'T'), "LAST"}))
       << r.output.size() << " bytes";
 }
 
