@@ -337,6 +337,8 @@ INSTANTIATE_TEST_SUITE_P(
         far_in_the_file(),
         large("LargeTagNotEnded", le16(40000) + le32(8) + le32(0) + long_tag +
                                       "TAIL" + entry({"NEXT"})),
+        large("LargeAddressNotEnded", le16(40000) + le32(8) + le32(0) +
+                                          "TAG\0DESCRIPTION\0"s + std::string(39974, 'A')),
         large("LargePastTheEnd", le16(40000) + le32(8) + le32(0) +
                                      long_tag.substr(0, 30000) + "\0\0\0"s)),
     [](const testing::TestParamInfo<damage_case>& info) {
