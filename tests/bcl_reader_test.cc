@@ -88,9 +88,11 @@ conversion convert(const std::string& bytes) {
   return c;
 }
 
+// With a `destination`, the file has SpaceToss's 351-byte header.
 std::string bcl_file(const std::vector<bcl_entry_fields>& entries,
-                     const bcl_header_fields& header = {}) {
-  std::string bytes = bcl_header_bytes(header);
+                     const bcl_header_fields& header = {}, const std::string& destination = "") {
+  std::string bytes = destination.empty() ? bcl_header_bytes(header)
+                                          : bcl_long_header_bytes(header, destination);
   for (const bcl_entry_fields& e : entries)
     bytes += bcl_entry_bytes(e);
   return bytes;
@@ -117,6 +119,7 @@ struct foreign_case {
   std::vector<bcl_entry_fields> entries;
   lines areas;
   unsigned long left_out;
+  std::string destination;  // SpaceToss's header's
 };
 
 void PrintTo(const foreign_case& c, std::ostream* os) { *os << c.name; }
@@ -125,8 +128,10 @@ class ForeignFileTest : public testing::TestWithParam<foreign_case> {};
 
 TEST_P(ForeignFileTest, WritesTheAreasKeptInFileOrder) {
   const foreign_case& c = GetParam();
-  conversion r = convert(bcl_file(c.entries, c.header));
+  conversion r = convert(bcl_file(c.entries, c.header, c.destination));
   ASSERT_EQ(r.header_result, bcl_read);
+  EXPECT_EQ(r.header.size, c.destination.empty() ? 350u : 351u);
+  EXPECT_EQ(std::string(r.header.destination), c.destination);
   EXPECT_EQ(r.result, bcl_end);
   EXPECT_TRUE(r.output == echolist(c.areas)) << r.output.substr(0, 200);
   EXPECT_EQ(r.counts.written, c.areas.size());
@@ -326,16 +331,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 // SpaceToss's files: the 351-byte header with the address the list is
 // for, and entries of two strings, the tag and the description.
-std::string spacetoss_file(const std::vector<bcl_entry_fields>& entries,
-                           unsigned long flags = 1) {
+bcl_header_fields spacetoss_header(unsigned long flags = 1) {
   bcl_header_fields h;
   h.generator = "SpaceToss";
   h.origin = "2:5020/52";
   h.flags = flags;
-  std::string bytes = bcl_long_header_bytes(h, "2:5020/1.10");
-  for (const bcl_entry_fields& e : entries)
-    bytes += bcl_entry_bytes(e);
-  return bytes;
+  return h;
+}
+
+std::string spacetoss_file(const std::vector<bcl_entry_fields>& entries) {
+  return bcl_file(entries, spacetoss_header(), "2:5020/1.10");
 }
 
 std::vector<bcl_entry_fields> numbered_two_strings(int count, std::string first = "AREA0") {
@@ -354,64 +359,37 @@ lines numbered_lines(int count, std::string first = "AREA0") {
   return areas;
 }
 
-struct long_header_case {
-  const char* name;
-  std::string bytes;
-  lines areas;
-  unsigned long left_out;
-};
-
-void PrintTo(const long_header_case& c, std::ostream* os) { *os << c.name; }
-
-class LongHeaderTest : public testing::TestWithParam<long_header_case> {};
-
-TEST_P(LongHeaderTest, IsToldFromTheFirstEntriesAndNamesTheDestination) {
-  const long_header_case& c = GetParam();
-  conversion r = convert(c.bytes);
-  ASSERT_EQ(r.header_result, bcl_read);
-  EXPECT_EQ(r.header.size, 351u);
-  EXPECT_EQ(std::string(r.header.destination), "2:5020/1.10");
-  EXPECT_EQ(std::string(r.header.origin), "2:5020/52");
-  EXPECT_EQ(std::string(r.header.generator), "SpaceToss");
-  EXPECT_EQ(r.result, bcl_end);
-  EXPECT_TRUE(r.output == echolist(c.areas)) << r.output.substr(0, 200);
-  EXPECT_EQ(r.counts.written, c.areas.size());
-  EXPECT_EQ(r.counts.left_out, c.left_out);
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Files, LongHeaderTest,
+    SpaceToss, ForeignFileTest,
     testing::Values(
-        long_header_case{"Complete",
-                         spacetoss_file({two_strings("R50.SYSOP"),
-                                         two_strings("FIDONEWS", "FidoNet news"),
-                                         two_strings("RO.ECHO", "", 1 | 8),
-                                         two_strings("PRIV", "Private", 2 | 8)}),
-                         {"R50.SYSOP", "FIDONEWS FidoNet news", "RO.ECHO", "PRIV Private"},
-                         0},
-        long_header_case{"Update",
-                         spacetoss_file({two_strings("NEW.AREA", "Just made"),
-                                         two_strings("OLD.AREA", "", 8 | 16),
-                                         two_strings("CHANGED", "New description")},
-                                        2),
-                         {"NEW.AREA Just made", "CHANGED New description"}, 1},
-        long_header_case{"NoEntries", spacetoss_file({}), {}, 0},
-        long_header_case{"OneEntry", spacetoss_file({two_strings("ECHO")}), {"ECHO"}, 0},
-        long_header_case{"AlsoThreeStrings",
-                         spacetoss_file({two_strings("ONE"), area("TWO", "", "2:5020/52"),
-                                         two_strings("THREE")}),
-                         {"ONE", "TWO", "THREE"}, 0},
+        foreign_case{"Complete", spacetoss_header(),
+                     {two_strings("R50.SYSOP"), two_strings("FIDONEWS", "FidoNet news"),
+                      two_strings("RO.ECHO", "", 1 | 8), two_strings("PRIV", "Private", 2 | 8)},
+                     {"R50.SYSOP", "FIDONEWS FidoNet news", "RO.ECHO", "PRIV Private"}, 0,
+                     "2:5020/1.10"},
+        foreign_case{"Update", spacetoss_header(2),
+                     {two_strings("NEW.AREA", "Just made"), two_strings("OLD.AREA", "", 8 | 16),
+                      two_strings("CHANGED", "New description")},
+                     {"NEW.AREA Just made", "CHANGED New description"}, 1, "2:5020/1.10"},
+        foreign_case{"NoEntries", spacetoss_header(), {}, {}, 0, "2:5020/1.10"},
+        foreign_case{"OneEntry", spacetoss_header(), {two_strings("ECHO")}, {"ECHO"}, 0,
+                     "2:5020/1.10"},
+        foreign_case{"AlsoThreeStrings", spacetoss_header(),
+                     {two_strings("ONE"), area("TWO", "", "2:5020/52"), two_strings("THREE")},
+                     {"ONE", "TWO", "THREE"}, 0, "2:5020/1.10"},
         // From 350, the first entry's size is 256 times 12 + 51: past the
         // DOS rules' block.
-        long_header_case{"FiveThousandEntries",
-                         spacetoss_file(numbered_two_strings(5000, std::string(51, 'T'))),
-                         numbered_lines(5000, std::string(51, 'T')), 0},
-        long_header_case{"AnEntryLargerThanADosBlockAfterTheFirst",
-                         spacetoss_file({two_strings("FIRST"), two_strings("SECOND"),
-                                         two_strings("BIG", big_description),
-                                         two_strings("AFTER")}),
-                         {"FIRST", "SECOND", "BIG " + big_description, "AFTER"}, 0}),
-    [](const testing::TestParamInfo<long_header_case>& info) { return info.param.name; });
+        foreign_case{"FiveThousandEntries", spacetoss_header(),
+                     numbered_two_strings(5000, std::string(51, 'T')),
+                     numbered_lines(5000, std::string(51, 'T')), 0, "2:5020/1.10"},
+        foreign_case{"AnEntryLargerThanADosBlockAfterTheFirst", spacetoss_header(),
+                     {two_strings("FIRST"), two_strings("SECOND"),
+                      two_strings("BIG", big_description), two_strings("AFTER")},
+                     {"FIRST", "SECOND", "BIG " + big_description, "AFTER"}, 0,
+                     "2:5020/1.10"},
+        foreign_case{"ADestinationThatFillsItsField", spacetoss_header(), {two_strings("ECHO")},
+                     {"ECHO"}, 0, std::string(51, '9')}),
+    [](const testing::TestParamInfo<foreign_case>& info) { return info.param.name; });
 
 // Every size of the first entry, 13 to 700 bytes (its low byte, which is
 // the size of the first entry read from 350, takes every value), before no
@@ -708,9 +686,11 @@ struct made_file {
   }
 };
 
-conversion convert_made(made_file& made) {
+// Converts what `read` gives from `cookie`, through a stream that cannot
+// seek, as a pipe.
+conversion convert_unseekable(void* cookie, cookie_read_function_t* read) {
   std::FILE* out_file = temporary_stream();
-  std::FILE* file = fopencookie(&made, "rb", {made_file::read, nullptr, nullptr, nullptr});
+  std::FILE* file = fopencookie(cookie, "rb", {read, nullptr, nullptr, nullptr});
   EXPECT_NE(file, nullptr);
   conversion r;
   if (file != nullptr) {
@@ -718,6 +698,11 @@ conversion convert_made(made_file& made) {
     std::fclose(file);
   }
   std::fclose(out_file);
+  return r;
+}
+
+conversion convert_made(made_file& made) {
+  conversion r = convert_unseekable(&made, made_file::read);
   EXPECT_FALSE(r.output_failed);
   EXPECT_EQ(r.result, bcl_damaged);
   EXPECT_EQ(r.offset, std::to_string(made.size() - made.tail.size()));
@@ -745,7 +730,7 @@ TEST(ReaderTest, ALargerEntryFromAPipeIsStreamed) {
 }
 
 // The bytes of `bytes` through a stream that cannot seek, as a pipe.
-conversion convert_unseekable(const std::string& bytes) {
+conversion convert_piped(const std::string& bytes) {
   struct pipe_bytes {
     const std::string* bytes;
     std::size_t at;
@@ -757,23 +742,14 @@ conversion convert_unseekable(const std::string& bytes) {
       return static_cast<ssize_t>(n);
     }
   } pipe{&bytes, 0};
-  std::FILE* out_file = temporary_stream();
-  std::FILE* file = fopencookie(&pipe, "rb", {pipe_bytes::read, nullptr, nullptr, nullptr});
-  EXPECT_NE(file, nullptr);
-  conversion r;
-  if (file != nullptr) {
-    r = convert_file(file, out_file);
-    std::fclose(file);
-  }
-  std::fclose(out_file);
-  return r;
+  return convert_unseekable(&pipe, pipe_bytes::read);
 }
 
 // The header is told from the first block, so a pipe is read once; an
 // entry larger than the DOS rules' block that ends with its description
 // is streamed.
 TEST(ReaderTest, ALongHeaderFileStreamsFromAPipe) {
-  conversion r = convert_unseekable(spacetoss_file(
+  conversion r = convert_piped(spacetoss_file(
       {two_strings("ONE"), two_strings("TWO", "second"), two_strings("BIG", big_description),
        two_strings(std::string(13000, 'T')), two_strings("LAST")}));
   EXPECT_EQ(r.header.size, 351u);
