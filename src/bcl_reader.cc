@@ -153,7 +153,7 @@ bcl_result check_larger_entry(bcl_input& in, unsigned size) {
     return bcl_read;
   unsigned zeros = zeros_in(in.next + bcl_entry_strings_offset, in.end, 3);
   unsigned left = size - io_block_size;
-  unsigned char last = 1;
+  unsigned char last = 1;  // the entry's last byte, once it is read
   while (left > 0) {
     unsigned want = left < io_block_size ? left : io_block_size;
     std::size_t got = std::fread(in.block, 1, want, in.file);
