@@ -39,6 +39,19 @@ function(torvex_text source destination line_end)
        NEWLINE_STYLE ${line_end})
 endfunction()
 
+# Writes man page `source` to `destination` with the version in its footer,
+# after the package's name: the source leaves it out, so that it reads well
+# as it stands (man -l).
+function(torvex_man_page source destination)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+  file(READ ${source} page)
+  string(REGEX REPLACE "^(\\.TH [^\n]* \"torvex)\"" "\\1 ${PROJECT_VERSION}\"" versioned "${page}")
+  if(versioned STREQUAL page)
+    message(FATAL_ERROR "${source}: its .TH line names no \"torvex\" for the version")
+  endif()
+  file(CONFIGURE OUTPUT ${destination} CONTENT "${versioned}" @ONLY NEWLINE_STYLE LF)
+endfunction()
+
 # The licence's permission and disclaimer, for the Debian copyright file.
 file(READ ${PROJECT_SOURCE_DIR}/LICENSE license)
 string(REGEX REPLACE "^.*\n(Permission )" "\\1" license_terms "${license}")
@@ -114,7 +127,7 @@ else()
   # Each program's man page, doc/NAME.1.
   set(man_pages)
   foreach(program ${torvex_programs})
-    torvex_text(${PROJECT_SOURCE_DIR}/doc/${program}.1 ${debian_docs}/${program}.1 LF)
+    torvex_man_page(${PROJECT_SOURCE_DIR}/doc/${program}.1 ${debian_docs}/${program}.1)
     list(APPEND man_pages ${program}.1)
   endforeach()
   torvex_text(${PROJECT_SOURCE_DIR}/doc/changelog.in ${debian_docs}/changelog LF)

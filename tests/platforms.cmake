@@ -36,7 +36,8 @@ option(TORVEX_VALGRIND "Also run the end-to-end suites under valgrind" OFF)
 set(large_cases "LargeFiles.*:PastFourGiB.*")
 
 # Registers the suite of each program against the programs in `folder`
-# (named `program` and SUFFIX) under the test prefix `platform.`, run with
+# (named `program` and SUFFIX; the suite is also given the others, as
+# --NAME=PATH) under the test prefix `platform.`, run with
 # FLAGS, the suite's flags that say what the platform is like. PROPERTIES
 # are the tests' properties; FILTER, the one set of cases to run, as
 # GoogleTest's --gtest_filter names them.
@@ -50,10 +51,13 @@ function(torvex_platform platform folder)
                         "which is no build folder: configure it with its preset.")
   endif()
   foreach(program ${torvex_programs})
+    # The platform's other programs too, for the cases that run them.
     set(args --program=${folder}/${program}${arg_SUFFIX})
-    if(NOT program STREQUAL "torvex")
-      list(APPEND args --torvex=${folder}/torvex${arg_SUFFIX})
-    endif()
+    foreach(other ${torvex_programs})
+      if(NOT other STREQUAL program)
+        list(APPEND args --${other}=${folder}/${other}${arg_SUFFIX})
+      endif()
+    endforeach()
     if(arg_FILTER)
       set(parts "${arg_FILTER}")
     else()
@@ -141,7 +145,7 @@ if(TORVEX_FREEDOS_DIR)
   # DOS 3.30 in place of its own 7.10: the programs are for DOS 3.0 and later.
   torvex_platform(freedos330 "${TORVEX_DOS16_BUILD}" SUFFIX .exe
     FLAGS ${freedos_flags} --dos-version=3.30
-    FILTER "EndToEnd.TheInputIsNeverTakenAsTheOutput:EndToEnd.AReadOnly*:EndToEnd.AFullDrive*:EndToEnd.AReadError*:EndToEnd.ABatchFile*:EndToEnd.DosReportsTheVersionAsked:Bcl2na.TheInputIsNeverTakenAsTheOutput:Bcl2na.AReadOnly*:Bcl2na.AFullDrive*:Bcl2na.AReadError*"
+    FILTER "EndToEnd.TheInputIsNeverTakenAsTheOutput:EndToEnd.AReadOnly*:EndToEnd.AFullDrive*:EndToEnd.AReadError*:EndToEnd.ABatchFile*:EndToEnd.DosReportsTheVersionAsked:Recipe.TheDosBatchFile*:Bcl2na.TheInputIsNeverTakenAsTheOutput:Bcl2na.AReadOnly*:Bcl2na.AFullDrive*:Bcl2na.AReadError*"
     PROPERTIES ENVIRONMENT TORVEX_FREEDOS_DIR=${TORVEX_FREEDOS_DIR}
       ENVIRONMENT_MODIFICATION TORVEX_FREEDOS_VERSION=set:3.30)
 endif()
