@@ -9,16 +9,27 @@
 
 #ifdef _WIN32
 #include <io.h>
+#include <process.h>
+
+#include <cstdlib>
 #else
 #include <unistd.h>
 #endif
 
 /// Returns an empty temporary stream, or null when none can be made.
 inline std::FILE* temporary_stream() {
+#ifdef _WIN32
+  // Wine's tmpfile gives every process the same names, so that two tests
+  // side by side could write one file: a name of this process's own, the
+  // file removed as it is closed ("D").
+  static unsigned made = 0;
+  const char* folder = std::getenv("TEMP");
+  std::string name = std::string(folder != nullptr ? folder : ".") + "\\torvex-" +
+                     std::to_string(_getpid()) + "-" + std::to_string(++made) + ".tmp";
+  std::FILE* file = std::fopen(name.c_str(), "w+bD");
+#else
   std::FILE* file = std::tmpfile();
-  // Wine's tmpfile can lose a name to another process's at the same moment.
-  for (int tries = 1; file == nullptr && tries < 100; ++tries)
-    file = std::tmpfile();
+#endif
   EXPECT_NE(file, nullptr);
   return file;
 }
