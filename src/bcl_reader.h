@@ -35,7 +35,7 @@ enum bcl_result {
 struct bcl_header {
   char generator[bcl_generator_size + 1];
   char origin[bcl_origin_size + 1];
-  long created;
+  unsigned long created;
   unsigned long flags;
 };
 
