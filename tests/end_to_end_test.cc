@@ -946,6 +946,8 @@ TEST_F(EndToEnd, TheCreationTimeIsThePinnedClocksWhateverTheZone) {
 TEST_F(EndToEnd, TheCreationTimeRunsPast2038) {
   if (std::string why = why_no_preload(); !why.empty())
     GTEST_SKIP() << "faketime preloads its library: " << why;
+  ASSERT_EQ(run_command({"sh", "-c", "command -v faketime"}).status, 0)
+      << "faketime is needed (Debian: faketime)";
   struct faked {
     const char* utc;
     long long seconds;
