@@ -220,7 +220,8 @@ TEST_F(Bcl2na, AFailedCloseOfTheOutputIsAFailure) {
     GTEST_SKIP() << why;
   for (const std::string& bcl : {numbered_bcl(3).first, damaged_after_two()}) {
     make_input(input, bcl);
-    outcome result = run({input, output}, with_fclose_shim({"TORVEX_FCLOSE_FAILS=" + output.string()}));
+    outcome result =
+        run({input, output}, with_stdio_shim({"TORVEX_FCLOSE_FAILS=" + output.string()}));
     expect_failure(result, 21, "Can't write file '" + shown(output) + "'.\n");
   }
 }
@@ -269,6 +270,30 @@ TEST_F(Bcl2na, AReadErrorIsAFailure) {
   EXPECT_EQ(result.console,
             banner + "Can't read file '" + shown(unreadable) + "'.\n");
   EXPECT_EQ(fs::file_size(output), 0u);
+}
+
+// The file fails to read after the program's first block, the header
+// included: every area that the block holds whole is written, then the run
+// ends with the error, whether an entry ends with the block or runs past it.
+TEST_F(Bcl2na, AReadErrorAfterTheFirstBlockKeepsItsAreas) {
+  if (std::string why = why_no_preload(); !why.empty())
+    GTEST_SKIP() << why;
+  const unsigned long block = the.dos_rules ? 12288 : 65536;
+  for (unsigned long whole : {block - 350, block - 350 - 5}) {
+    SCOPED_TRACE(std::to_string(whole) + " bytes of entries before the error");
+    std::string bcl = header({});
+    std::vector<std::string> lines;
+    for (const entry_fields& e : entries_of_size(whole)) {
+      bcl += entry(e);
+      lines.push_back(e.tag + " " + e.description);
+    }
+    make_input(input, bcl + entries_of({{"NEXT"}, {"LAST"}}));
+    outcome result = run({input, output},
+                         with_stdio_shim({"TORVEX_FREAD_FAILS=" + input.string(),
+                                          "TORVEX_FREAD_FAILS_AFTER=" + std::to_string(block)}));
+    expect_failure(result, 22, "Can't read file '" + shown(input) + "'.\n");
+    EXPECT_EQ(read_file(output), echolist(lines));
+  }
 }
 
 TEST_F(Bcl2na, AFileThatIsNotBclIsRefusedAndEmptiesTheOutput) {

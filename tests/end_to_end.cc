@@ -248,8 +248,8 @@ std::string why_no_preload() {
   return "";
 }
 
-std::vector<std::string> with_fclose_shim(const std::vector<std::string>& settings) {
-  std::vector<std::string> words = {"env", "LD_PRELOAD=" TORVEX_FCLOSE_SHIM};
+std::vector<std::string> with_stdio_shim(const std::vector<std::string>& settings) {
+  std::vector<std::string> words = {"env", "LD_PRELOAD=" TORVEX_STDIO_SHIM};
   words.insert(words.end(), settings.begin(), settings.end());
   return words;
 }

@@ -128,9 +128,9 @@ std::vector<std::string> on_small_drive(const fs::path& small, int free);
 /// place, and AddressSanitizer's runtime will not start after another.
 std::string why_no_preload();
 
-/// The words to run the program under with tests/fclose_shim.cc preloaded
+/// The words to run the program under with tests/stdio_shim.cc preloaded
 /// and `settings` ("NAME=value") in its environment.
-std::vector<std::string> with_fclose_shim(const std::vector<std::string>& settings);
+std::vector<std::string> with_stdio_shim(const std::vector<std::string>& settings);
 
 /// A file's bytes and modification time, to show that a run left it alone.
 struct snapshot {

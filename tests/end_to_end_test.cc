@@ -225,7 +225,7 @@ TEST_F(EndToEnd, AFailedCloseOfTheOutputIsAFailure) {
   if (std::string why = why_no_preload(); !why.empty())
     GTEST_SKIP() << why;
   outcome result = run({input, output, address},
-                       with_fclose_shim({"TORVEX_FCLOSE_FAILS=" + output.string()}));
+                       with_stdio_shim({"TORVEX_FCLOSE_FAILS=" + output.string()}));
   expect_failure(result, 21, "Can't write file '" + shown(output) + "'.\n");
 }
 
@@ -637,7 +637,7 @@ TEST_F(EndToEnd, AFifosWaitingWriterFinishesThoughEachCloseIsSlow) {
   if (std::string why = why_no_preload(); !why.empty())
     GTEST_SKIP() << why;
   std::vector<std::string> before = {"timeout", "10"};
-  for (const std::string& word : with_fclose_shim({"TORVEX_FCLOSE_HOLD_MS=100"}))
+  for (const std::string& word : with_stdio_shim({"TORVEX_FCLOSE_HOLD_MS=100"}))
     before.push_back(word);
   expect_a_fifo_read_whole(dir, output, before, true);
 }
