@@ -96,8 +96,8 @@ unsigned char* room_for_entry(bcl_output& out) {
 // The hot path: the whole entry is laid into the buffer at once, and may
 // run past the block into the room kept after it; what it puts past the
 // entry, the next one overwrites.
-void write_bcl_entry(bcl_output& out, const char* tag) {
+void write_bcl_entry(bcl_output& out, const char* tag, unsigned length) {
   if (out.used >= io_block_size)
     write_full_block(out);
-  out.used += lay_entry(out.block + out.used, tag);
+  out.used += lay_entry(out.block + out.used, tag, length);
 }
