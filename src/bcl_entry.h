@@ -13,7 +13,7 @@
 // instructions; other compilers, the host's DOS-rules build among them,
 // make it of plain stores and one fixed-size copy.
 #ifdef __WATCOMC__
-#include "bcl_entry-dos.h"
+#include "bcl_entry-8086.h"
 #else
 #include <cstring>
 
