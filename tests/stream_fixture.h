@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #ifdef _WIN32
+#include <fcntl.h>
 #include <io.h>
 #include <process.h>
+#include <sys/stat.h>
 
-#include <cstdlib>
+#include <filesystem>
 #else
 #include <unistd.h>
 #endif
@@ -19,14 +21,17 @@
 /// Returns an empty temporary stream, or null when none can be made.
 inline std::FILE* temporary_stream() {
 #ifdef _WIN32
-  // Wine's tmpfile gives every process the same names, so that two tests
-  // side by side could write one file: a name of this process's own, the
-  // file removed as it is closed ("D").
-  static unsigned made = 0;
-  const char* folder = std::getenv("TEMP");
-  std::string name = std::string(folder != nullptr ? folder : ".") + "\\torvex-" +
-                     std::to_string(_getpid()) + "-" + std::to_string(++made) + ".tmp";
-  std::FILE* file = std::fopen(name.c_str(), "w+bD");
+  // Wine's tmpfile can hand two processes that ask at the same moment one
+  // file, as the tests run side by side: a name of this process's own,
+  // opened only if it is new, and gone when it is closed.
+  static int made = 0;
+  std::string name = (std::filesystem::temp_directory_path() /
+                      ("torvex-" + std::to_string(_getpid()) + "-" +
+                       std::to_string(++made) + ".tmp"))
+                         .string();
+  int fd = _open(name.c_str(), _O_CREAT | _O_EXCL | _O_RDWR | _O_BINARY | _O_TEMPORARY,
+                 _S_IREAD | _S_IWRITE);
+  std::FILE* file = fd < 0 ? nullptr : _fdopen(fd, "w+b");
 #else
   std::FILE* file = std::tmpfile();
 #endif
