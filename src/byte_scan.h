@@ -33,8 +33,8 @@
 // without it takes SSE2 or the portable scan as its processor allows; any
 // other machine, the portable scan.
 #include "rules.h"
-#ifdef TORVEX_DOS_RULES
-#include "byte_scan-dos.h"
+#ifdef TORVEX_DOS
+#include "byte_scan-8086.h"
 #else
 #include <cstring>
 

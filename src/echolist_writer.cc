@@ -5,7 +5,7 @@
 namespace {
 
 // As the systems' own text files end their lines.
-#if defined(TORVEX_DOS_RULES) || defined(_WIN32)
+#if defined(TORVEX_DOS) || defined(_WIN32)
 const char line_end[] = "\r\n";
 #else
 const char line_end[] = "\n";
@@ -15,7 +15,7 @@ const unsigned line_end_size = sizeof line_end - 1;
 // Reads the entry's next string, writing its bytes when `shown`, after a
 // space when `spaced` and there is at least one.  Sets `empty` to whether
 // it was.
-bcl_result pass_string(bcl_input& in, bcl_entry& entry, bcl_output& out,
+bcl_result pass_string(bcl_input& in, bcl_entry& entry, block_output& out,
                        bool shown, bool spaced, bool& empty) {
   empty = true;
   bcl_piece piece;
@@ -43,7 +43,7 @@ enum area_fate {
 // Writes the line of an entry read whole.  The usual line, as long as the
 // longest BCL entry that TORVEX writes at most, is laid into the block at
 // once.
-void write_line(bcl_output& out, const bcl_entry& entry) {
+void write_line(block_output& out, const bcl_entry& entry) {
   unsigned description = entry.description_length;
   unsigned size = entry.tag_length + line_end_size + (description > 0 ? 1 + description : 0);
   if (size > bcl_max_entry_size) {
@@ -69,7 +69,7 @@ void write_line(bcl_output& out, const bcl_entry& entry) {
 
 // Reads the rest of an entry larger than the block, writing its line when
 // `kept`; sets `empty_tag`.
-bcl_result pass_larger_entry(bcl_input& in, bcl_entry& entry, bcl_output& out,
+bcl_result pass_larger_entry(bcl_input& in, bcl_entry& entry, block_output& out,
                              bool kept, bool& empty_tag) {
   bool empty;
   bcl_result result = pass_string(in, entry, out, kept, false, empty_tag);
@@ -84,7 +84,7 @@ bcl_result pass_larger_entry(bcl_input& in, bcl_entry& entry, bcl_output& out,
 
 // Writes the area of the entry that read_bcl_entry read or began, if it is
 // one and is kept; sets `fate`.
-bcl_result write_area(bcl_input& in, bcl_entry& entry, bcl_output& out,
+bcl_result write_area(bcl_input& in, bcl_entry& entry, block_output& out,
                       area_fate& fate) {
   bool kept = !entry.remove;
   bool empty_tag = entry.tag_length == 0;
@@ -110,7 +110,7 @@ bcl_result write_area(bcl_input& in, bcl_entry& entry, bcl_output& out,
 
 }  // namespace
 
-bcl_result write_echolist(bcl_input& in, bcl_output& out, bcl_entry& entry,
+bcl_result write_echolist(bcl_input& in, block_output& out, bcl_entry& entry,
                           echolist_counts& counts) {
   counts.written = 0;
   counts.left_out = 0;
