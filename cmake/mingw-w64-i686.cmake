@@ -25,8 +25,8 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++ -Wl,--
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
 # The program's code for the Pentium (MinGW-w64's default is the Pentium
 # Pro), tuned for today's processors.  The runtime comes built for the
-# Pentium Pro: the programs link in none of it that tests/check_windows_processor
-# finds Pentium Pro code in.
+# Pentium Pro: the programs take in only those of its parts that hold no
+# Pentium Pro instruction, as tests/check_windows_processor checks.
 set(CMAKE_C_FLAGS_INIT "-march=pentium -mtune=generic")
 set(CMAKE_CXX_FLAGS_INIT "-march=pentium -mtune=generic")
 
