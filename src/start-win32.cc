@@ -12,9 +12,9 @@ struct startup_info {
   int new_mode;
 };
 
-const int console_app = 1;      // run-time errors go to the console
-const int expand_wildcards = 0; // a name is taken as typed
-const int no_room_for_arguments = 8;  // R6008
+const int console_app = 1;            // run-time errors go to the console
+const int expand_wildcards = 0;       // a name is taken as typed
+const int no_room_for_arguments = 8;  // msvcrt.dll's R6008
 
 }  // namespace
 
