@@ -1,15 +1,8 @@
 #ifndef TORVEX_BYTE_SCAN_H
 #define TORVEX_BYTE_SCAN_H
 
-// The reader looks for the end of a word and the writer for the end of a
-// tag many bytes at a time.  This header gives the writer
-//
-//   unsigned copy_tag(unsigned char* to, const char* tag);
-//     copies the zero-terminated tag in its tag buffer to `to`, which has
-//     room for the whole buffer, and returns the tag's length; what lies
-//     past the tag in `to` is left undefined;
-//
-// and the host reader, from each variant but the DOS one,
+// The host reader looks for the end of a word many bytes at a time.  This
+// header gives it, from each variant,
 //
 //   const unsigned scan_span;
 //     how many bytes one scan looks at, at most the tag buffer's size;
@@ -27,19 +20,12 @@
 //     turns each of the `count` bytes that is white space (a space, or
 //     from 0x09 to 0x0D) into a zero byte.
 //
-// The DOS rules go with the DOS program's own variant, which has only
-// copy_tag, so that a host build with them copies as the DOS program does.
-// Elsewhere SSE2 where the compiler offers it; a 32-bit x86 program built
-// without it takes SSE2 or the portable scan as its processor allows; any
-// other machine, the portable scan.
-#include "rules.h"
-#ifdef TORVEX_DOS
-#include "byte_scan-8086.h"
-#else
-#include <cstring>
+// SSE2 where the compiler offers it; a 32-bit x86 program built without it
+// takes SSE2 or the portable scan as its processor allows; any other
+// machine, the portable scan.  The DOS rules' reader scans without them.
+#include <cstddef>
 
 #include "byte_scan-portable.h"
-#include "tag_buffer.h"
 
 // Each branch names the functions that the ones below stand for.
 #if defined(__GNUC__) && defined(__SSE2__)
@@ -78,16 +64,5 @@ inline void blank_white_space(unsigned char* bytes, std::size_t count) {
 #undef TORVEX_SCAN
 #undef TORVEX_COPY
 #undef TORVEX_BLANK
-
-// A tag shorter than one scan, the usual kind, is found and moved by the
-// same fixed-size loads, which match the reader's copy.
-inline unsigned copy_tag(unsigned char* to, const char* tag) {
-  unsigned length = copy_before_below(to, tag, 1);
-  if (length < scan_span)
-    return length;
-  std::memcpy(to, tag, tag_buffer_size);
-  return static_cast<unsigned>(std::strlen(tag));
-}
-#endif
 
 #endif
