@@ -132,6 +132,19 @@ TEST_F(Bcl2na, AMissingInputCreatesNoOutput) {
   EXPECT_FALSE(fs::exists(output));
 }
 
+// As the converter's (EndToEnd.AWildcardInANameIsTakenAsTyped).
+TEST_F(Bcl2na, AWildcardInANameIsTakenAsTyped) {
+  if (!the.windows_paths)
+    GTEST_SKIP() << "only a Windows program's start-up code expands wildcards";
+  write_file(dir / name("other.bcl"), read_file(input));
+  for (const std::string& pattern : {"echoe?.bcl"s, "*.bcl"s}) {
+    fs::path typed = dir / name(pattern);
+    expect_failure(run({typed, output}), 17,
+                   "Can't open files '" + shown(typed) + "' for reading.\n");
+    EXPECT_FALSE(fs::exists(output)) << pattern;
+  }
+}
+
 // The input is only read: unlike the converter's, it may be read-only.
 TEST_F(Bcl2na, AReadOnlyInputIsRead) {
   fs::permissions(input, fs::perms::owner_read | fs::perms::group_read |

@@ -126,6 +126,21 @@ TEST_F(EndToEnd, AMissingInputCreatesNoOutput) {
   EXPECT_FALSE(fs::exists(output));
 }
 
+// A name is the name typed: a wildcard in it picks no file, even where one
+// matches, as cmd hands it on.  Only Windows' start-up code expands them,
+// and only when asked.
+TEST_F(EndToEnd, AWildcardInANameIsTakenAsTyped) {
+  if (!the.windows_paths)
+    GTEST_SKIP() << "only a Windows program's start-up code expands wildcards";
+  write_file(dir / name("other.na"), "OTHER\r\n");
+  for (const std::string& pattern : {"echoe?.na"s, "*.na"s}) {
+    fs::path typed = dir / name(pattern);
+    expect_failure(run({typed, output, address}), 17,
+                   "Can't open files '" + shown(typed) + "' for reading.\n");
+    EXPECT_FALSE(fs::exists(output)) << pattern;
+  }
+}
+
 TEST_F(EndToEnd, AReadOnlyInputCannotBeOpenedForUpdate) {
   fs::permissions(input, fs::perms::owner_read | fs::perms::group_read |
                              fs::perms::others_read);
