@@ -27,14 +27,30 @@
 //     turns each of the `count` bytes that is white space (a space, or
 //     from 0x09 to 0x0D) into a zero byte.
 //
+// And bcl2na's writer, from every variant, a class `tag_copy` (the 32-bit
+// x86 program has one of two, sse2_tag_copy and portable_tag_copy, as it
+// chose its scans: TORVEX_CHOSEN_SCAN says so) with
+//
+//   static const unsigned read_ahead;
+//     how many bytes `copy` reads from the tag's start, whatever its length;
+//
+//   static bool copy(unsigned char* to, const unsigned char* tag, unsigned length);
+//     returns true when the first zero byte from `tag` on lies `length`
+//     bytes on, `length` being one it takes (1 and more, up to a bound of
+//     its own, 51 at least or the scan's span less one); the tag's bytes
+//     are then at `to`, which has room for 64, and past them there, as
+//     anyway when it returns false, bytes left undefined.
+//
 // The DOS rules go with the DOS program's own variant, which has only
-// copy_tag, so that a host build with them copies as the DOS program does.
+// copy_tag and tag_copy, so that a host build with them copies as the DOS
+// program does.
 // Elsewhere SSE2 where the compiler offers it; a 32-bit x86 program built
 // without it takes SSE2 or the portable scan as its processor allows; any
 // other machine, the portable scan.
 #include "rules.h"
 #ifdef TORVEX_DOS_RULES
 #include "byte_scan-dos.h"
+typedef dos_tag_copy tag_copy;
 #else
 #include <cstring>
 
@@ -48,6 +64,7 @@ const unsigned scan_span = sse2_scan_span;
 #define TORVEX_SCAN sse2_bytes_before_below
 #define TORVEX_COPY sse2_copy_before_below
 #define TORVEX_BLANK sse2_blank_white_space
+typedef sse2_tag_copy tag_copy;
 
 #elif defined(__GNUC__) && defined(__i386__)
 #include "byte_scan-x86.h"
@@ -55,12 +72,15 @@ const unsigned scan_span = x86_scan_span;
 #define TORVEX_SCAN chosen_bytes_before_below
 #define TORVEX_COPY chosen_copy_before_below
 #define TORVEX_BLANK chosen_blank_white_space
+#include "byte_scan-sse2.h"
+#define TORVEX_CHOSEN_SCAN 1
 
 #else
 const unsigned scan_span = portable_scan_span;
 #define TORVEX_SCAN portable_bytes_before_below
 #define TORVEX_COPY portable_copy_before_below
 #define TORVEX_BLANK portable_blank_white_space
+typedef portable_tag_copy tag_copy;
 #endif
 
 inline unsigned bytes_before_below(const void* at, unsigned limit) {
