@@ -51,7 +51,7 @@ void report_damage(const bcl_offset& at, const arg_char* in_path) {
 
 // Static: a small-model DOS program's stack has room for neither block.
 bcl_input in;
-bcl_output out;
+block_output out;
 
 }  // namespace
 
@@ -70,7 +70,7 @@ int program_main(int argc, arg_char* argv[]) {
   if (!open_files(in_path, false, out_path, in_file, out_file, status))
     return status;
   bcl_input_start(in, in_file);
-  bcl_output_start(out, out_file);
+  block_output_start(out, out_file);
   bcl_header header;
   bcl_entry entry;
   echolist_counts counts;

@@ -12,7 +12,7 @@
 // other compilers, the host's DOS-rules build among them, make it of plain
 // stores and the tag's copy.
 #ifdef __WATCOMC__
-#include "bcl_entry-dos.h"
+#include "bcl_entry-8086.h"
 #else
 #include "bcl_layout.h"
 #include "byte_scan.h"

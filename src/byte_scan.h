@@ -48,8 +48,8 @@
 // without it takes SSE2 or the portable scan as its processor allows; any
 // other machine, the portable scan.
 #include "rules.h"
-#ifdef TORVEX_DOS_RULES
-#include "byte_scan-dos.h"
+#ifdef TORVEX_DOS
+#include "byte_scan-8086.h"
 typedef dos_tag_copy tag_copy;
 #else
 #include <cstring>

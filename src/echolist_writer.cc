@@ -7,7 +7,7 @@
 namespace {
 
 // As the systems' own text files end their lines.
-#if defined(TORVEX_DOS_RULES) || defined(_WIN32)
+#if defined(TORVEX_DOS) || defined(_WIN32)
 const char line_end[] = "\r\n";
 #else
 const char line_end[] = "\n";
@@ -17,7 +17,7 @@ const unsigned line_end_size = sizeof line_end - 1;
 // Reads the entry's next string, writing its bytes when `shown`, after a
 // space when `spaced` and there is at least one.  Sets `empty` to whether
 // it was.
-bcl_result pass_string(bcl_input& in, bcl_entry& entry, bcl_output& out,
+bcl_result pass_string(bcl_input& in, bcl_entry& entry, block_output& out,
                        bool shown, bool spaced, bool& empty) {
   empty = true;
   bcl_piece piece;
@@ -45,7 +45,7 @@ enum area_fate {
 // Writes the line of an entry read whole.  The usual line, as long as the
 // longest BCL entry that TORVEX writes at most, is laid into the block at
 // once.
-void write_line(bcl_output& out, const bcl_entry& entry) {
+void write_line(block_output& out, const bcl_entry& entry) {
   unsigned description = entry.description_length;
   unsigned size = entry.tag_length + line_end_size + (description > 0 ? 1 + description : 0);
   if (size > bcl_max_entry_size) {
@@ -71,7 +71,7 @@ void write_line(bcl_output& out, const bcl_entry& entry) {
 
 // Reads the rest of an entry larger than the block, writing its line when
 // `kept`; sets `empty_tag`.
-bcl_result pass_larger_entry(bcl_input& in, bcl_entry& entry, bcl_output& out,
+bcl_result pass_larger_entry(bcl_input& in, bcl_entry& entry, block_output& out,
                              bool kept, bool& empty_tag) {
   bool empty;
   bcl_result result = pass_string(in, entry, out, kept, false, empty_tag);
@@ -86,7 +86,7 @@ bcl_result pass_larger_entry(bcl_input& in, bcl_entry& entry, bcl_output& out,
 
 // Writes the area of the entry that read_bcl_entry read or began, if it is
 // one and is kept; sets `fate`.
-bcl_result write_area(bcl_input& in, bcl_entry& entry, bcl_output& out,
+bcl_result write_area(bcl_input& in, bcl_entry& entry, block_output& out,
                       area_fate& fate) {
   bool kept = !entry.remove;
   bool empty_tag = entry.tag_length == 0;
@@ -116,7 +116,7 @@ bcl_result write_area(bcl_input& in, bcl_entry& entry, bcl_output& out,
 // copy reads; read_bcl_entry takes that one.  An area marked remove and an
 // empty tag go there too.
 template <class copier>
-inline void write_usual_lines_with(bcl_input& in, bcl_output& out, unsigned long& written) {
+inline void write_usual_lines_with(bcl_input& in, block_output& out, unsigned long& written) {
   const unsigned least = bcl_entry_strings_offset + copier::read_ahead > bcl_entry_fixed_size
                              ? bcl_entry_strings_offset + copier::read_ahead
                              : bcl_entry_fixed_size;
@@ -153,30 +153,30 @@ inline void write_usual_lines_with(bcl_input& in, bcl_output& out, unsigned long
 // Each is the loop with its scan inlined, chosen once a run of usual
 // entries rather than called through a pointer once an entry.
 __attribute__((flatten)) TORVEX_SSE2 void sse2_write_usual_lines(
-    bcl_input& in, bcl_output& out, unsigned long& written) {
+    bcl_input& in, block_output& out, unsigned long& written) {
   write_usual_lines_with<sse2_tag_copy>(in, out, written);
 }
 
-__attribute__((flatten)) void portable_write_usual_lines(bcl_input& in, bcl_output& out,
+__attribute__((flatten)) void portable_write_usual_lines(bcl_input& in, block_output& out,
                                                          unsigned long& written) {
   write_usual_lines_with<portable_tag_copy>(in, out, written);
 }
 
-void write_usual_lines(bcl_input& in, bcl_output& out, unsigned long& written) {
+void write_usual_lines(bcl_input& in, block_output& out, unsigned long& written) {
   if (chosen_copy_before_below == &sse2_copy_before_below)
     sse2_write_usual_lines(in, out, written);
   else
     portable_write_usual_lines(in, out, written);
 }
 #else
-void write_usual_lines(bcl_input& in, bcl_output& out, unsigned long& written) {
+void write_usual_lines(bcl_input& in, block_output& out, unsigned long& written) {
   write_usual_lines_with<tag_copy>(in, out, written);
 }
 #endif
 
 }  // namespace
 
-bcl_result write_echolist(bcl_input& in, bcl_output& out, bcl_entry& entry,
+bcl_result write_echolist(bcl_input& in, block_output& out, bcl_entry& entry,
                           echolist_counts& counts) {
   counts.written = 0;
   counts.left_out = 0;

@@ -2,7 +2,7 @@
 #define TORVEX_ECHOLIST_WRITER_H
 
 #include "bcl_reader.h"
-#include "bcl_writer.h"
+#include "block_output.h"
 
 /// How many areas write_echolist wrote, and how many marked remove it left
 /// out.
@@ -20,7 +20,7 @@ struct echolist_counts {
 /// it stopped in.  A damaged entry larger than the DOS rules' block, read
 /// from a file that cannot seek (a pipe), may have left the start of its
 /// line in `out`, without a line end.
-bcl_result write_echolist(bcl_input& in, bcl_output& out, bcl_entry& entry,
+bcl_result write_echolist(bcl_input& in, block_output& out, bcl_entry& entry,
                           echolist_counts& counts);
 
 #endif

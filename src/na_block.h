@@ -5,7 +5,7 @@
 // white space between words and the words that do not end within their
 // block.  Each reader has its own way with the usual word; this is included
 // by the one reader a build has (na_reader.cc for the host rules,
-// na_reader-dos.cc for the DOS rules), as a part of its own file.
+// na_reader-8086.cc for the DOS rules), as a part of its own file.
 
 #include <cstring>
 

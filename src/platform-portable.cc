@@ -12,5 +12,3 @@ std::FILE* open_file(const char* path, const char* mode) {
 void print_typed(const char* format, const char* typed) {
   std::printf(format, typed);
 }
-
-const char* header_address(const char* address) { return address; }

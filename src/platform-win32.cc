@@ -6,8 +6,6 @@
 #include <wchar.h>
 #include <windows.h>
 
-#include "bcl_writer.h"
-
 namespace {
 
 // A console shows every character it is handed in UTF-16.  A file or a pipe
@@ -65,19 +63,4 @@ void print_typed(const char* format, const wchar_t* typed) {
   std::fwrite(format, 1, static_cast<std::size_t>(at - format), stdout);
   write_typed(typed);
   std::fputs(at + 2, stdout);
-}
-
-// Stored files and their readers take the origin in the ANSI code page.  A
-// character that the code page lacks would come back as '?' or a look-alike.
-const char* header_address(const wchar_t* address) {
-  const int room = bcl_origin_size + 1;
-  static char bytes[room];
-  static wchar_t back[room];
-  UINT ansi = GetACP();
-  // Converting fails, too, when the bytes are longer than the field.
-  if (WideCharToMultiByte(ansi, 0, address, -1, bytes, room, 0, 0) == 0 ||
-      MultiByteToWideChar(ansi, 0, bytes, -1, back, room) == 0 ||
-      wcscmp(back, address) != 0)
-    return 0;
-  return bytes;
 }

@@ -34,10 +34,4 @@ std::FILE* open_file(const arg_char* path, const char* mode);
 /// in place of its one "%s", so that the user reads the argument as typed.
 void print_typed(const char* format, const arg_char* typed);
 
-/// Returns the bytes that go into the header's origin field for `address`,
-/// their length still to be checked, or 0 when the field's code page lacks
-/// one of its characters or, where they are converted, the field is too
-/// short for them.
-const char* header_address(const arg_char* address);
-
 #endif

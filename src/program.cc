@@ -67,7 +67,7 @@ bool open_files(const arg_char* in_path, bool in_writable,
   return true;
 }
 
-bool close_output(bcl_output& out) {
-  bool written = bcl_output_flush(out);
+bool close_output(block_output& out) {
+  bool written = block_output_flush(out);
   return std::fclose(out.file) == 0 && written;
 }

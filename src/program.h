@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "bcl_writer.h"
+#include "block_output.h"
 #include "exit_status.h"
 #include "platform.h"
 
@@ -30,6 +30,6 @@ bool open_files(const arg_char* in_path, bool in_writable,
 
 /// Hands the buffered bytes to the file and closes it; returns false if
 /// this or any earlier write failed.
-bool close_output(bcl_output& out);
+bool close_output(block_output& out);
 
 #endif

@@ -6,6 +6,7 @@
 #include "bcl_writer.h"
 #include "clock.h"
 #include "exit_status.h"
+#include "header_address.h"
 #include "na_reader.h"
 #include "program.h"
 
@@ -15,7 +16,7 @@ const unsigned min_address_length = 5;
 
 // Static: a small-model DOS program's stack has room for neither block.
 na_input in;
-bcl_output out;
+block_output out;
 
 }  // namespace
 
@@ -42,7 +43,7 @@ int program_main(int argc, arg_char* argv[]) {
     return fail(status_bad_address, "Bad address: %s.\n", address);
 
   na_input_start(in, in_file);
-  bcl_output_start(out, out_file);
+  block_output_start(out, out_file);
   write_bcl_header(out, origin, utc_now());
   char tag[tag_buffer_size];
   while (!na_at_end(in) && !out.failed && read_na_tag(in, tag))

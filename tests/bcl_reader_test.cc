@@ -58,9 +58,9 @@ struct conversion {
 conversion convert_file(std::FILE* file, std::FILE* out_file,
                         const std::function<void()>& after_header = [] {}) {
   auto in = std::make_unique<bcl_input>();
-  auto out = std::make_unique<bcl_output>();
+  auto out = std::make_unique<block_output>();
   bcl_input_start(*in, file);
-  bcl_output_start(*out, out_file);
+  block_output_start(*out, out_file);
   conversion c;
   c.header_result = read_bcl_header(*in, c.header);
   if (c.header_result == bcl_read) {
@@ -71,7 +71,7 @@ conversion convert_file(std::FILE* file, std::FILE* out_file,
       c.offset = offset_text(entry.offset);
   }
   c.output_failed = out->failed;
-  if (bcl_output_flush(*out))
+  if (block_output_flush(*out))
     c.output = contents_of(out_file);
   else
     c.output_failed = true;
@@ -441,15 +441,15 @@ TEST(UtcTextTest, WritesTheCivilDateOfEverySigned32BitTime) {
 // again gives the same file.
 std::string torvex_file(const lines& tags) {
   std::FILE* file = temporary_stream();
-  auto out = std::make_unique<bcl_output>();
-  bcl_output_start(*out, file);
+  auto out = std::make_unique<block_output>();
+  block_output_start(*out, file);
   write_bcl_header(*out, "2:5020/1", 1766412000UL);
   char tag[tag_buffer_size];
   for (const std::string& t : tags) {
     tag[t.copy(tag, sizeof tag - 1)] = '\0';
     write_bcl_entry(*out, tag);
   }
-  EXPECT_TRUE(bcl_output_flush(*out));
+  EXPECT_TRUE(block_output_flush(*out));
   std::string bytes = contents_of(file);
   std::fclose(file);
   return bytes;

@@ -18,10 +18,10 @@ using namespace std::string_literals;
 template <typename Write>
 std::string written_by(Write write) {
   std::FILE* file = temporary_stream();
-  auto out = std::make_unique<bcl_output>();
-  bcl_output_start(*out, file);
+  auto out = std::make_unique<block_output>();
+  block_output_start(*out, file);
   write(*out);
-  EXPECT_TRUE(bcl_output_flush(*out));
+  EXPECT_TRUE(block_output_flush(*out));
   std::string bytes = contents_of(file);
   std::fclose(file);
   return bytes;
@@ -48,7 +48,7 @@ class HeaderTest : public testing::TestWithParam<header_case> {};
 
 TEST_P(HeaderTest, LaysOutEveryField) {
   const header_case& c = GetParam();
-  std::string bytes = written_by([&](bcl_output& out) {
+  std::string bytes = written_by([&](block_output& out) {
     write_bcl_header(out, c.address.c_str(), c.created);
   });
   ASSERT_EQ(bytes.size(), 350u);
@@ -80,7 +80,7 @@ class EntryTest : public testing::TestWithParam<entry_case> {};
 
 TEST_P(EntryTest, WritesLengthFlagsTagAndEnd) {
   const entry_case& c = GetParam();
-  EXPECT_EQ(written_by([&](bcl_output& out) {
+  EXPECT_EQ(written_by([&](block_output& out) {
               write_bcl_entry(out, tag_buffer(c.tag).bytes);
             }),
             c.bytes);
@@ -100,7 +100,7 @@ TEST(WriterTest, EntriesAcrossManyBlocksArriveInOrder) {
   std::vector<std::string> tags;
   for (int i = 0; i < 20000; ++i)
     tags.push_back("AREA" + std::to_string(i) + std::string(i % 40, 'X'));
-  std::string bytes = written_by([&](bcl_output& out) {
+  std::string bytes = written_by([&](block_output& out) {
     for (const std::string& tag : tags)
       write_bcl_entry(out, tag_buffer(tag).bytes);
   });
@@ -111,7 +111,7 @@ TEST(WriterTest, EntriesAcrossManyBlocksArriveInOrder) {
 
 TEST(WriterTest, WriteZerosWritesExactlyTheCount) {
   for (int count : {-5, 0, 1, 7, 256, 200000}) {
-    std::string bytes = written_by([&](bcl_output& out) {
+    std::string bytes = written_by([&](block_output& out) {
       write_bcl_entry(out, tag_buffer("A").bytes);
       write_zeros(out, count);
       write_bcl_entry(out, tag_buffer("B").bytes);
@@ -130,10 +130,10 @@ TEST(WriterTest, AFailedWriteIsReported) {
   std::fclose(created);
   std::FILE* file = std::fopen(path.c_str(), "rb");  // refuses every write
   ASSERT_NE(file, nullptr);
-  auto out = std::make_unique<bcl_output>();
-  bcl_output_start(*out, file);
+  auto out = std::make_unique<block_output>();
+  block_output_start(*out, file);
   write_bcl_header(*out, "2:5020/1", 0);
-  EXPECT_FALSE(bcl_output_flush(*out));
+  EXPECT_FALSE(block_output_flush(*out));
   EXPECT_TRUE(out->failed);
   std::fclose(file);
   std::remove(path.c_str());

@@ -95,7 +95,7 @@ model read_model(const std::string& b) {
 }
 
 bcl_input in;
-bcl_output out;
+block_output out;
 
 }  // namespace
 
@@ -119,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::setvbuf(streams.in, nullptr, _IONBF, 0);  // as bcl2na reads
   ASAN_POISON_MEMORY_REGION(in.block, sizeof in.block);
   bcl_input_start(in, streams.in);
-  bcl_output_start(out, streams.out);
+  block_output_start(out, streams.out);
 
   bcl_header header;
   bcl_result header_result = read_bcl_header(in, header);
@@ -128,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bcl_result result = bcl_end;
   if (header_result == bcl_read)
     result = write_echolist(in, out, entry, counts);
-  check(bcl_output_flush(out), "the output is written");
+  check(block_output_flush(out), "the output is written");
   ASAN_UNPOISON_MEMORY_REGION(in.block, sizeof in.block);
   std::string output = streams.close();
 

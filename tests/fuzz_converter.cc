@@ -79,7 +79,7 @@ void compare_scans(const std::string&) {}  // the portable scan is the only one
 #endif
 
 na_input in;
-bcl_output out;
+block_output out;
 
 }  // namespace
 
@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   compare_scans(input);
   fuzz_streams streams(input);
   na_input_start(in, streams.in);
-  bcl_output_start(out, streams.out);
+  block_output_start(out, streams.out);
   write_bcl_header(out, "2:5020/1", 0x0A0B0C0D);
 
   std::vector<std::string> tags;
@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tags.push_back(tag);
     write_bcl_entry(out, tag);
   }
-  check(bcl_output_flush(out), "the output is written");
+  check(block_output_flush(out), "the output is written");
   std::string bcl = streams.close();
 
   std::vector<std::string> words = model_words(input);

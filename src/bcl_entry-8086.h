@@ -1,5 +1,5 @@
-#ifndef TORVEX_BCL_ENTRY_DOS_H
-#define TORVEX_BCL_ENTRY_DOS_H
+#ifndef TORVEX_BCL_ENTRY_8086_H
+#define TORVEX_BCL_ENTRY_8086_H
 
 // lay_entry for a 16-bit processor: the tag's length found by one string
 // scan, the tag moved with its zero byte a word a step, and the fixed
