@@ -31,6 +31,10 @@ const char* list_kind(unsigned long flags) {
 
 void show_summary(const bcl_header& header, const echolist_counts& counts) {
   show_field("Origin:    ", header.origin);
+  if (header.size != bcl_header_size) {
+    std::printf("Header:    %u bytes, for ", header.size);
+    show_field("", header.destination);
+  }
   show_field("Generator: ", header.generator);
   char created[utc_text_size];
   format_utc(header.created, created);

@@ -30,13 +30,25 @@ const unsigned bcl_list_flags_offset = bcl_created_offset + 4;
 /// address in them).
 const unsigned bcl_reserved_size = 256;
 
+/// Bytes of the longer header that SpaceToss writes: the same fields to the
+/// list flags, then the address the list is for (a field of
+/// bcl_origin_size bytes) and 206 reserved bytes.
+const unsigned bcl_long_header_size = 351;
+const unsigned bcl_destination_offset = bcl_list_flags_offset + 4;
+
+/// The bytes at the file's start from which the header's size is told, no
+/// more than any platform's first block holds, so that all tell it alike.
+const unsigned bcl_layout_window = 12288;
+
 /// The list flags' bits.
 const unsigned long bcl_list_complete = 1;
 const unsigned long bcl_list_update = 2;
 
 /// Bytes of an entry without its strings' bytes: its size (16 bits), flags1
 /// and flags2 (32 bits each), and the zero bytes that end its three strings,
-/// the tag, the description and the administrator's address.
+/// the tag, the description and the administrator's address.  Some writers
+/// leave the third string out: the entry then ends with the description's
+/// zero.  Below this size an entry is damaged all the same.
 const unsigned bcl_entry_fixed_size = 13;
 
 /// Where an entry's strings start.

@@ -91,6 +91,48 @@ inline const unsigned char* string_end(const unsigned char* at, const unsigned c
       std::memchr(at, 0, static_cast<std::size_t>(stop - at)));
 }
 
+// Finds the zero bytes that end the tag and the description of the entry
+// whose strings lie from `tag` to `stop`.  False when it is damaged: one of
+// the two not ended, or bytes after the description that hold no zero.
+inline bool find_string_ends(const unsigned char* tag, const unsigned char* stop,
+                             const unsigned char*& tag_end,
+                             const unsigned char*& description_end) {
+  tag_end = string_end(tag, stop);
+  description_end = tag_end == 0 ? 0 : string_end(tag_end + 1, stop);
+  return description_end != 0 &&
+         (description_end + 1 == stop || string_end(description_end + 1, stop) != 0);
+}
+
+// How many entries from `at` on lie whole and sound, back to back, in the
+// `count` bytes from the file's start `file`, its first bcl_layout_window
+// bytes or fewer; one more when the file `ends` there right after the last.
+unsigned entries_chained(const unsigned char* file, unsigned at, unsigned count, bool ends) {
+  unsigned chained = 0;
+  const unsigned char* tag_end;
+  const unsigned char* description_end;
+  for (unsigned size; count - at >= 2; at += size, ++chained) {
+    size = file[at] | static_cast<unsigned>(file[at + 1]) << 8;
+    if (size < bcl_entry_fixed_size || size > count - at ||
+        !find_string_ends(file + at + bcl_entry_strings_offset, file + at + size,
+                          tag_end, description_end))
+      return chained;
+  }
+  return at == count && ends ? chained + 1 : chained;
+}
+
+// Tells the longer header from the first block, which `next` starts, as
+// read_bcl_header says.  A lone entry up to the window's end could be a
+// long first entry's bytes read from 351: too little to go by.
+bool is_long_header(const bcl_input& in) {
+  bool ends = in.at_end && at_hand(in) < bcl_layout_window;
+  unsigned count = ends ? at_hand(in) : bcl_layout_window;
+  if (count <= bcl_header_size || in.next[bcl_header_size] != 0)
+    return false;
+  unsigned from_long = entries_chained(in.next, bcl_long_header_size, count, ends);
+  return from_long > entries_chained(in.next, bcl_header_size, count, ends) &&
+         (from_long >= 2 || ends);
+}
+
 // Counts the zero bytes from `at` on before `stop`, up to `most`.
 unsigned zeros_in(const unsigned char* at, const unsigned char* stop, unsigned most) {
   unsigned count = 0;
@@ -111,6 +153,7 @@ bcl_result check_larger_entry(bcl_input& in, unsigned size) {
     return bcl_read;
   unsigned zeros = zeros_in(in.next + bcl_entry_strings_offset, in.end, 3);
   unsigned left = size - io_block_size;
+  unsigned char last = 1;  // the entry's last byte, once it is read
   while (left > 0) {
     unsigned want = left < io_block_size ? left : io_block_size;
     std::size_t got = std::fread(in.block, 1, want, in.file);
@@ -118,6 +161,7 @@ bcl_result check_larger_entry(bcl_input& in, unsigned size) {
     left -= static_cast<unsigned>(got);
     if (got < want)
       break;
+    last = in.block[got - 1];
   }
   if (std::ferror(in.file) ||
       std::fseek(in.file, -static_cast<long>(size - left), SEEK_CUR) != 0 ||
@@ -125,7 +169,8 @@ bcl_result check_larger_entry(bcl_input& in, unsigned size) {
     in.at_end = in.failed = true;
     return bcl_read_failed;
   }
-  return left == 0 && zeros == 3 ? bcl_read : bcl_damaged;
+  // Two zeros, the last of them the entry's last byte: no address.
+  return left == 0 && (zeros == 3 || (zeros == 2 && last == 0)) ? bcl_read : bcl_damaged;
 }
 
 // Begins an entry larger than the block, of `size` bytes, at `next`.
@@ -188,7 +233,13 @@ bcl_result read_bcl_header(bcl_input& in, bcl_header& header) {
   copy_field(header.origin, at + bcl_generator_size, bcl_origin_size);
   header.created = get_s32(in.next + bcl_created_offset);
   header.flags = get_u32(in.next + bcl_list_flags_offset);
-  in.next += bcl_header_size;
+  header.size = bcl_header_size;
+  header.destination[0] = '\0';
+  if (is_long_header(in)) {
+    header.size = bcl_long_header_size;
+    copy_field(header.destination, in.next + bcl_destination_offset, bcl_origin_size);
+  }
+  in.next += header.size;
   return bcl_read;
 }
 
@@ -209,9 +260,9 @@ bcl_result read_bcl_entry(bcl_input& in, bcl_entry& entry) {
     return in.failed ? bcl_read_failed : damaged_here(in, entry);
   const unsigned char* tag = in.next + bcl_entry_strings_offset;
   const unsigned char* stop = in.next + size;
-  const unsigned char* tag_end = string_end(tag, stop);
-  const unsigned char* description_end = tag_end == 0 ? 0 : string_end(tag_end + 1, stop);
-  if (description_end == 0 || string_end(description_end + 1, stop) == 0)
+  const unsigned char* tag_end;
+  const unsigned char* description_end;
+  if (!find_string_ends(tag, stop, tag_end, description_end))
     return damaged_here(in, entry);
   entry.remove = (in.next[2] & bcl_area_remove) != 0;
   entry.whole = true;

@@ -26,17 +26,22 @@ enum bcl_result {
   bcl_end,          // no entry left: the file ends where an entry would start
   bcl_not_bcl,      // shorter than the header, or another signature
   bcl_damaged,      // the entry's size below 13 or past the end of the file,
-                    // or its strings not ended inside it
+                    // its tag or description not ended inside it, or bytes
+                    // after the description without a zero
   bcl_read_failed   // the file gave a read error
 };
 
-/// The header's fields; the generator and origin with a zero byte after
-/// their field's bytes, which may hold one before it.
+/// The header's fields; the generator, origin and destination with a zero
+/// byte after their field's bytes, which may hold one before it.  `size` is
+/// bcl_header_size, or bcl_long_header_size for a header with a
+/// destination, which is empty in the other.
 struct bcl_header {
   char generator[bcl_generator_size + 1];
   char origin[bcl_origin_size + 1];
+  char destination[bcl_origin_size + 1];
   long created;
   unsigned long flags;
+  unsigned size;
 };
 
 /// An input file behind a block buffer.  The bytes from `next` to `end` are
@@ -90,17 +95,24 @@ inline unsigned usual_tag_length(const unsigned char* entry, unsigned size) {
 /// Starts reading `file`, which the caller keeps open and closes.
 void bcl_input_start(bcl_input& in, std::FILE* file);
 
-/// Reads the header: bcl_read, bcl_not_bcl or bcl_read_failed.
+/// Reads the header: bcl_read, bcl_not_bcl or bcl_read_failed.  The header
+/// is the longer one when the file's byte 350 is zero and more entries lie
+/// whole and sound back to back from 351 than from 350 in the file's first
+/// bcl_layout_window bytes, the file's end right after the last counting
+/// as one more; at least two, unless the file ends in those bytes.
 bcl_result read_bcl_header(bcl_input& in, bcl_header& header);
 
-/// Reads the next entry, whole when the block holds it (its three strings
-/// then checked to end inside it), or else its size and flags, having read
-/// on, when the file can seek, to check that it holds the entry and those
-/// strings end inside it.  Returns bcl_end after the last entry.
+/// Reads the next entry, whole when the block holds it (its strings then
+/// checked to end inside it), or else its size and flags, having read on,
+/// when the file can seek, to check that it holds the entry and those
+/// strings end inside it.  The tag and the description must end inside
+/// it, and the administrator's address too unless the entry ends with the
+/// description.  Returns bcl_end after the last entry.
 bcl_result read_bcl_entry(bcl_input& in, bcl_entry& entry);
 
 /// Reads the next piece of a larger entry's strings: the tag, the
-/// description and the administrator's address, in that order.
+/// description and the administrator's address, in that order; an entry
+/// with no bytes left after its description has no address.
 bcl_result read_bcl_piece(bcl_input& in, bcl_entry& entry, bcl_piece& piece);
 
 /// Skips what a larger entry holds after its third string, kept for later

@@ -77,7 +77,7 @@ bcl_result pass_larger_entry(bcl_input& in, bcl_entry& entry, block_output& out,
   bcl_result result = pass_string(in, entry, out, kept, false, empty_tag);
   if (result == bcl_read)  // the description
     result = pass_string(in, entry, out, kept && !empty_tag, true, empty);
-  if (result == bcl_read)  // the administrator's address
+  if (result == bcl_read && entry.left > 0)  // the administrator's address
     result = pass_string(in, entry, out, false, false, empty);
   if (result == bcl_read)
     result = skip_bcl_rest(in, entry);

@@ -337,6 +337,8 @@ INSTANTIATE_TEST_SUITE_P(
         far_in_the_file(),
         large("LargeTagNotEnded", le16(40000) + le32(8) + le32(0) + long_tag +
                                       "TAIL" + entry({"NEXT"})),
+        large("LargeAddressNotEnded", le16(40000) + le32(8) + le32(0) +
+                                          "TAG\0DESCRIPTION\0"s + std::string(39974, 'A')),
         large("LargePastTheEnd", le16(40000) + le32(8) + le32(0) +
                                      long_tag.substr(0, 30000) + "\0\0\0"s)),
     [](const testing::TestParamInfo<damage_case>& info) {
@@ -564,6 +566,131 @@ TEST_F(Bcl2na, TheTextsShowAnUpdatesSummary) {
             std::string::npos);
   for (const char* text : {"/README.md", "/doc/torvex-win32.txt", "/doc/torvex-dos.txt"})
     EXPECT_NE(read_file(TORVEX_SOURCE_DIR + std::string(text)).find("\n" + indented),
+              std::string::npos) << text;
+  expect_conversion(update.bytes, update.summary, update.lines);
+}
+
+// SpaceToss's files: the 351-byte header, which names the address the list
+// is for, and entries of two strings, the tag and the description.
+const std::string destination = "2:5020/1.10";
+
+std::string spacetoss_header(unsigned long flags = 1) {
+  return bcl_long_header_bytes({"SpaceToss", hpt_origin, 1700000000, flags, ""}, destination);
+}
+
+// The summary of a file with that header: one more line after the origin.
+std::string spacetoss_sum(const std::string& list, unsigned long written,
+                          unsigned long left_out) {
+  std::string text = sum(list, written, left_out, "SpaceToss");
+  return text.insert(text.find('\n') + 1, "Header:    351 bytes, for " + destination + "\n");
+}
+
+// The first tag 51 characters long: read from 350, the first entry's size
+// is 256 times 63, past the DOS program's block.
+foreign_case spacetoss_many() {
+  foreign_case c{"SpaceTossManyEntries", spacetoss_header(), spacetoss_sum("complete", 5000, 0),
+                 {}};
+  for (int i = 0; i < 5000; ++i) {
+    std::string tag = i == 0 ? std::string(51, 'T') : "AREA" + std::to_string(i);
+    std::string description = i % 4 ? "" : "Area " + std::to_string(i);
+    c.bytes += entry(two_strings(tag, description));
+    c.lines.push_back(tag + (description.empty() ? "" : " " + description));
+  }
+  return c;
+}
+
+// An update as SpaceToss writes it.  The user texts show its summary's
+// header line.
+foreign_case spacetoss_update() {
+  return {"SpaceTossUpdate",
+          spacetoss_header(2) + entries_of({two_strings("NEW.AREA", "Just made"),
+                                            two_strings("OLD.AREA", "", mail_area | remove),
+                                            two_strings("CHANGED")}),
+          spacetoss_sum("update", 2, 1), {"NEW.AREA Just made", "CHANGED"}};
+}
+
+const std::string big_description(20000, 'D');
+
+INSTANTIATE_TEST_SUITE_P(
+    LongHeader, Foreign,
+    testing::Values(
+        foreign_case{"SpaceTossComplete",
+                     spacetoss_header() +
+                         entries_of({two_strings("R50.SYSOP"),
+                                     two_strings("FIDONEWS", "FidoNet news"),
+                                     two_strings("RO.ECHO", "Read only", mail_area | read_only),
+                                     two_strings("PRIVATE", "", mail_area | private_area)}),
+                     spacetoss_sum("complete", 4, 0),
+                     {"R50.SYSOP", "FIDONEWS FidoNet news", "RO.ECHO Read only", "PRIVATE"}},
+        spacetoss_update(),
+        foreign_case{"SpaceTossNoEntries", spacetoss_header(), spacetoss_sum("complete", 0, 0),
+                     {}},
+        foreign_case{"SpaceTossOneEntry", spacetoss_header() + entry(two_strings("ECHO")),
+                     spacetoss_sum("complete", 1, 0), {"ECHO"}},
+        spacetoss_many(),
+        foreign_case{"SpaceTossEntryLargerThanADosBlock",
+                     spacetoss_header() +
+                         entries_of({two_strings("FIRST"), two_strings("SECOND"),
+                                     two_strings("BIG", big_description),
+                                     two_strings("AFTER")}),
+                     spacetoss_sum("complete", 4, 0),
+                     {"FIRST", "SECOND", "BIG " + big_description, "AFTER"}},
+        // Any file's entry may end with its description.
+        foreign_case{"EntriesEndingWithTheirDescription",
+                     header(tosser()) +
+                         entries_of({two_strings("ONE"), two_strings("TWO", "Second"),
+                                     {"THREE", "", "2:5020/52"},
+                                     two_strings("BIG", big_description),
+                                     two_strings(std::string(13000, 'T')),
+                                     two_strings("GONE", "", mail_area | remove),
+                                     two_strings("LAST")}),
+                     sum("complete", 6, 1),
+                     {"ONE", "TWO Second", "THREE", "BIG " + big_description,
+                      std::string(13000, 'T'), "LAST"}},
+        // Its byte 350 is zero, and the usual header stays.
+        foreign_case{"FirstEntryOf256Bytes",
+                     header(tosser()) +
+                         entries_of({{"FIRST", std::string(256 - 27, 'D'), "2:5020/52"},
+                                     {"SECOND"}}),
+                     sum("complete", 2, 0), {"FIRST " + std::string(256 - 27, 'D'), "SECOND"}}),
+    [](const testing::TestParamInfo<foreign_case>& info) {
+      return std::string(info.param.name);
+    });
+
+// Cut short, a SpaceToss file gives the areas before the entry cut and its
+// offset; cut inside its first entry, it is read with the usual header and
+// stops at that header's first entry.
+TEST_F(Bcl2na, ASpaceTossFileCutShortStopsAtTheEntryCut) {
+  std::string last = entry(two_strings("LAST", "The last"));
+  std::string before = spacetoss_header() + entries_of({two_strings("ONE"), two_strings("TWO")});
+  struct cut_case {
+    std::string bytes;
+    std::size_t offset;
+    std::vector<std::string> lines;
+  };
+  for (const cut_case& c :
+       {cut_case{before + last.substr(0, last.size() - 1), before.size(), {"ONE", "TWO"}},
+        cut_case{before + last.substr(0, 1), before.size(), {"ONE", "TWO"}},
+        cut_case{spacetoss_header() + last.substr(0, 10), 350, {}}}) {
+    SCOPED_TRACE(std::to_string(c.bytes.size()) + " bytes");
+    make_input(input, c.bytes);
+    expect_failure(run({input, output}), 25,
+                   "Damaged entry at byte " + std::to_string(c.offset) + " of '" +
+                       shown(input) + "'.\n");
+    EXPECT_EQ(read_file(output), echolist(c.lines));
+  }
+}
+
+// The man page and the DOS and Windows programs' texts show the header line
+// that a SpaceToss update's conversion shows.
+TEST_F(Bcl2na, TheTextsShowALongHeadersLine) {
+  foreign_case update = spacetoss_update();
+  std::string line = "Header:    351 bytes, for " + destination + "\n";
+  ASSERT_NE(update.summary.find("\n" + line), std::string::npos);
+  EXPECT_NE(read_file(TORVEX_SOURCE_DIR "/doc/bcl2na.1").find("\n.nf\n" + line + ".fi\n"),
+            std::string::npos);
+  for (const char* text : {"/README.md", "/doc/torvex-win32.txt", "/doc/torvex-dos.txt"})
+    EXPECT_NE(read_file(TORVEX_SOURCE_DIR + std::string(text)).find("\n    " + line),
               std::string::npos) << text;
   expect_conversion(update.bytes, update.summary, update.lines);
 }

@@ -46,6 +46,14 @@ inline std::string bcl_header_bytes(const bcl_header_fields& h) {
          le32(h.created) + le32(h.flags) + field(h.reserved, 256);
 }
 
+/// Returns the 351 bytes of the longer header, as SpaceToss writes it: the
+/// fields of `h` to its list flags, the address the list is for, and 206
+/// reserved bytes.
+inline std::string bcl_long_header_bytes(const bcl_header_fields& h,
+                                         const std::string& destination) {
+  return bcl_header_bytes(h).substr(0, 94) + field(destination, 51) + field(h.reserved, 206);
+}
+
 /// An entry as any writer may make it.
 struct bcl_entry_fields {
   std::string tag;
@@ -54,12 +62,25 @@ struct bcl_entry_fields {
   unsigned long flags1 = 8;
   unsigned long flags2 = 0;
   std::string later;  // bytes after the third string
+  bool third_string = true;  // false: the entry ends with the description
 };
+
+/// Returns the entry of two strings, the tag and the description, that
+/// SpaceToss writes.
+inline bcl_entry_fields two_strings(const std::string& tag, const std::string& description = "",
+                                    unsigned long flags1 = 8) {
+  bcl_entry_fields e;
+  e.tag = tag;
+  e.description = description;
+  e.flags1 = flags1;
+  e.third_string = false;
+  return e;
+}
 
 /// Returns the bytes of the entry `e`, its size field counting them all.
 inline std::string bcl_entry_bytes(const bcl_entry_fields& e) {
-  std::string rest = le32(e.flags1) + le32(e.flags2) + e.tag + '\0' +
-                     e.description + '\0' + e.administrator + '\0' + e.later;
+  std::string rest = le32(e.flags1) + le32(e.flags2) + e.tag + '\0' + e.description + '\0' +
+                     (e.third_string ? e.administrator + '\0' + e.later : "");
   std::size_t size = rest.size() + 2;
   return std::string(1, static_cast<char>(size & 0xFF)) +
          static_cast<char>((size >> 8) & 0xFF) + rest;

@@ -88,9 +88,11 @@ conversion convert(const std::string& bytes) {
   return c;
 }
 
+// With a `destination`, the file has SpaceToss's 351-byte header.
 std::string bcl_file(const std::vector<bcl_entry_fields>& entries,
-                     const bcl_header_fields& header = {}) {
-  std::string bytes = bcl_header_bytes(header);
+                     const bcl_header_fields& header = {}, const std::string& destination = "") {
+  std::string bytes = destination.empty() ? bcl_header_bytes(header)
+                                          : bcl_long_header_bytes(header, destination);
   for (const bcl_entry_fields& e : entries)
     bytes += bcl_entry_bytes(e);
   return bytes;
@@ -117,6 +119,7 @@ struct foreign_case {
   std::vector<bcl_entry_fields> entries;
   lines areas;
   unsigned long left_out;
+  std::string destination;  // SpaceToss's header's
 };
 
 void PrintTo(const foreign_case& c, std::ostream* os) { *os << c.name; }
@@ -125,8 +128,10 @@ class ForeignFileTest : public testing::TestWithParam<foreign_case> {};
 
 TEST_P(ForeignFileTest, WritesTheAreasKeptInFileOrder) {
   const foreign_case& c = GetParam();
-  conversion r = convert(bcl_file(c.entries, c.header));
+  conversion r = convert(bcl_file(c.entries, c.header, c.destination));
   ASSERT_EQ(r.header_result, bcl_read);
+  EXPECT_EQ(r.header.size, c.destination.empty() ? 350u : 351u);
+  EXPECT_EQ(std::string(r.header.destination), c.destination);
   EXPECT_EQ(r.result, bcl_end);
   EXPECT_TRUE(r.output == echolist(c.areas)) << r.output.substr(0, 200);
   EXPECT_EQ(r.counts.written, c.areas.size());
@@ -341,7 +346,7 @@ INSTANTIATE_TEST_SUITE_P(
         damaged_case{"SizeFarPastTheEnd", {}, entry_of("\xFF\xFF"s, "ECHO\0\0\0"s)},
         damaged_case{"TagNotEnded", two_areas(), entry_of("\x0D\0"s, "ABC"s)},
         damaged_case{"DescriptionNotEnded", two_areas(), entry_of("\x0D\0"s, "A\0B"s)},
-        damaged_case{"AdministratorNotEnded", two_areas(), entry_of("\x0E\0"s, "A\0B\0C"s)},
+        damaged_case{"AdministratorNotEnded", two_areas(), entry_of("\x0F\0"s, "A\0B\0C"s)},
         damaged_case{"StringsEndingPastTheSize", two_areas(),
                      entry_of("\x0E\0"s, "ABCD\0\0\0"s) + bcl_entry_bytes(area("X"))},
         damaged_case{"SizeBelowThirteenAmidEntries", two_areas(),
@@ -359,9 +364,195 @@ INSTANTIATE_TEST_SUITE_P(
                      entry_of("\x40\x9C"s, std::string(39990, 'T'))},
         damaged_case{"LargerThanADosBlockWithItsStringsEndedButPastTheEnd", two_areas(),
                      entry_of("\x40\x9C"s, "TAG\0DESCRIPTION\0\0"s + std::string(20000, 'x'))},
+        damaged_case{"LargerThanADosBlockWithItsAddressNotEnded", two_areas(),
+                     entry_of("\x40\x9C"s, "TAG\0DESCRIPTION\0"s + std::string(39974, 'A'))},
         damaged_case{"LargerThanADosBlockWithItsTagEndingPastItsSize", two_areas(),
                      entry_of("\xC8\x32"s, std::string(12990, 'T')) + bcl_entry_bytes(area("X"))}),
     [](const testing::TestParamInfo<damaged_case>& info) { return info.param.name; });
+
+// SpaceToss's files: the 351-byte header with the address the list is
+// for, and entries of two strings, the tag and the description.
+bcl_header_fields spacetoss_header(unsigned long flags = 1) {
+  bcl_header_fields h;
+  h.generator = "SpaceToss";
+  h.origin = "2:5020/52";
+  h.flags = flags;
+  return h;
+}
+
+std::string spacetoss_file(const std::vector<bcl_entry_fields>& entries) {
+  return bcl_file(entries, spacetoss_header(), "2:5020/1.10");
+}
+
+std::vector<bcl_entry_fields> numbered_two_strings(int count, std::string first = "AREA0") {
+  std::vector<bcl_entry_fields> entries{two_strings(first)};
+  for (int i = 1; i < count; ++i)
+    entries.push_back(two_strings("AREA" + std::to_string(i),
+                                  i % 3 ? "" : "Area number " + std::to_string(i)));
+  return entries;
+}
+
+lines numbered_lines(int count, std::string first = "AREA0") {
+  lines areas{first};
+  for (int i = 1; i < count; ++i)
+    areas.push_back("AREA" + std::to_string(i) +
+                    (i % 3 ? "" : " Area number " + std::to_string(i)));
+  return areas;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SpaceToss, ForeignFileTest,
+    testing::Values(
+        foreign_case{"Complete", spacetoss_header(),
+                     {two_strings("R50.SYSOP"), two_strings("FIDONEWS", "FidoNet news"),
+                      two_strings("RO.ECHO", "", 1 | 8), two_strings("PRIV", "Private", 2 | 8)},
+                     {"R50.SYSOP", "FIDONEWS FidoNet news", "RO.ECHO", "PRIV Private"}, 0,
+                     "2:5020/1.10"},
+        foreign_case{"Update", spacetoss_header(2),
+                     {two_strings("NEW.AREA", "Just made"), two_strings("OLD.AREA", "", 8 | 16),
+                      two_strings("CHANGED", "New description")},
+                     {"NEW.AREA Just made", "CHANGED New description"}, 1, "2:5020/1.10"},
+        foreign_case{"NoEntries", spacetoss_header(), {}, {}, 0, "2:5020/1.10"},
+        foreign_case{"OneEntry", spacetoss_header(), {two_strings("ECHO")}, {"ECHO"}, 0,
+                     "2:5020/1.10"},
+        foreign_case{"AlsoThreeStrings", spacetoss_header(),
+                     {two_strings("ONE"), area("TWO", "", "2:5020/52"), two_strings("THREE")},
+                     {"ONE", "TWO", "THREE"}, 0, "2:5020/1.10"},
+        // From 350, the first entry's size is 256 times 12 + 51: past the
+        // DOS rules' block.
+        foreign_case{"FiveThousandEntries", spacetoss_header(),
+                     numbered_two_strings(5000, std::string(51, 'T')),
+                     numbered_lines(5000, std::string(51, 'T')), 0, "2:5020/1.10"},
+        foreign_case{"AnEntryLargerThanADosBlockAfterTheFirst", spacetoss_header(),
+                     {two_strings("FIRST"), two_strings("SECOND"),
+                      two_strings("BIG", big_description), two_strings("AFTER")},
+                     {"FIRST", "SECOND", "BIG " + big_description, "AFTER"}, 0,
+                     "2:5020/1.10"},
+        foreign_case{"ADestinationThatFillsItsField", spacetoss_header(), {two_strings("ECHO")},
+                     {"ECHO"}, 0, std::string(51, '9')}),
+    [](const testing::TestParamInfo<foreign_case>& info) { return info.param.name; });
+
+// Every size of the first entry, 13 to 700 bytes (its low byte, which is
+// the size of the first entry read from 350, takes every value), before no
+// other entry, one and many.
+TEST(HeaderSizeTest, TheLongHeaderIsToldWhateverItsFirstEntrysSize) {
+  for (std::size_t size = 13; size <= 700; ++size) {
+    std::size_t tag = std::min<std::size_t>(51, size - 12);
+    bcl_entry_fields first = two_strings(std::string(tag, 'F'), std::string(size - 12 - tag, 'd'));
+    std::string first_line = first.tag + (first.description.empty() ? "" : " " + first.description);
+    for (int count : {1, 2, 2000}) {
+      std::vector<bcl_entry_fields> entries = numbered_two_strings(count);
+      entries[0] = first;
+      lines areas = numbered_lines(count);
+      areas[0] = first_line;
+      conversion r = convert(spacetoss_file(entries));
+      ASSERT_EQ(r.header.size, 351u) << size << " bytes, " << count << " entries";
+      ASSERT_EQ(r.result, bcl_end) << size << " bytes, " << count << " entries";
+      ASSERT_TRUE(r.output == echolist(areas)) << size << " bytes, " << count << " entries";
+    }
+  }
+}
+
+// A file of the 350-byte header whose byte 350 is zero, its first entry's
+// size a multiple of 256 (of three strings or two, its description or its
+// later bytes filling it), before no other entry, one and many, is read
+// with its own header.
+TEST(HeaderSizeTest, TheUsualHeaderStaysWhenByte350IsZero) {
+  for (std::size_t size = 256; size <= 65280; size += 256) {
+    bcl_entry_fields with_address = area("FIRST", "The first", "2:5020/52");
+    bcl_entry_fields firsts[] = {with_address, two_strings("FIRST", "The first"),
+                                 with_address, with_address};
+    std::size_t fill = size - bcl_entry_bytes(with_address).size();
+    firsts[0].description += std::string(fill, 'D');
+    firsts[1].description += std::string(fill + 10, 'D');
+    firsts[2].later = std::string(fill, 'X');
+    firsts[3].later = std::string(fill, '\0');
+    for (const bcl_entry_fields& first : firsts) {
+      ASSERT_EQ(bcl_entry_bytes(first).size(), size);
+      for (int count : {0, 1, 2000}) {
+        std::vector<bcl_entry_fields> entries{first};
+        lines areas{first.tag + " " + first.description};
+        for (int i = 0; i < count; ++i) {
+          entries.push_back(area("AREA" + std::to_string(i)));
+          areas.push_back("AREA" + std::to_string(i));
+        }
+        conversion r = convert(bcl_file(entries, header_with(1)));
+        SCOPED_TRACE(std::to_string(size) + " bytes, " + std::to_string(count) + " after");
+        ASSERT_EQ(r.header.size, 350u);
+        ASSERT_EQ(r.result, bcl_end);
+        ASSERT_TRUE(r.output == echolist(areas));
+      }
+    }
+  }
+}
+
+// A SpaceToss file cut short, or damaged, gives the areas before the entry
+// cut or damaged, and its offset; cut inside its first entry, it is read
+// with the usual header, whose first entry is then damaged.
+TEST(HeaderSizeTest, ACutOrDamagedLongHeaderFileStopsAtTheEntry) {
+  for (int count : {3, 5000}) {
+    std::string whole = spacetoss_file(numbered_two_strings(count));
+    lines areas = numbered_lines(count);
+    std::string last = bcl_entry_bytes(numbered_two_strings(count).back());
+    for (std::size_t less : {std::size_t{1}, std::size_t{5}, last.size() - 1}) {
+      conversion r = convert(cut(whole, less));
+      SCOPED_TRACE(std::to_string(count) + " entries, less " + std::to_string(less));
+      EXPECT_EQ(r.header.size, 351u);
+      EXPECT_EQ(r.result, bcl_damaged);
+      EXPECT_EQ(r.offset, std::to_string(whole.size() - last.size()));
+      EXPECT_TRUE(r.output == echolist(lines(areas.begin(), areas.end() - 1)));
+    }
+    std::string two = bcl_entry_bytes(two_strings("ONE")) + bcl_entry_bytes(two_strings("TWO"));
+    conversion r = convert(whole.substr(0, 351) + two + "\x05\0"s + whole.substr(351));
+    EXPECT_EQ(r.header.size, 351u);
+    EXPECT_EQ(r.result, bcl_damaged);
+    EXPECT_EQ(r.offset, std::to_string(351 + two.size()));
+    EXPECT_TRUE(r.output == echolist({"ONE", "TWO"}));
+  }
+  conversion r = convert(cut(spacetoss_file({two_strings("ECHO")}), 1));
+  EXPECT_EQ(r.header.size, 350u);
+  EXPECT_EQ(r.result, bcl_damaged);
+  EXPECT_EQ(r.offset, "350");
+  EXPECT_EQ(r.output, "");
+}
+
+// Only byte 350 zero, and only the first 12 KiB, tell the longer header,
+// on every platform whatever its block: a byte 1 there, or a first entry
+// that leaves room for no other in those bytes, keeps the usual header,
+// whose first entry is then damaged.
+TEST(HeaderSizeTest, TheLongHeaderIsToldByByte350AndTheFirst12KiBAlone) {
+  std::string entries = bcl_entry_bytes(two_strings("ONE")) + bcl_entry_bytes(two_strings("TWO"));
+  std::string header = spacetoss_file({});
+  std::string big = bcl_entry_bytes(two_strings("BIG", std::string(12288 - 351 - 30, 'D')));
+  for (const std::string& bytes :
+       {header.substr(0, 350) + "\x01" + entries,
+        header + big + bcl_entry_bytes(numbered_two_strings(1).front()) + entries}) {
+    conversion r = convert(bytes);
+    EXPECT_EQ(r.header.size, 350u);
+    EXPECT_EQ(r.result, bcl_damaged);
+    EXPECT_EQ(r.offset, "350");
+  }
+  conversion r = convert(header + big + entries);  // two entries in the window
+  EXPECT_EQ(r.header.size, 351u);
+  EXPECT_EQ(r.result, bcl_end);
+  EXPECT_EQ(r.counts.written, 3u);
+}
+
+// In any file, an entry may end with its description's zero, the
+// administrator's address left out.
+TEST(ReaderTest, AnEntryMayEndWithItsDescription) {
+  conversion r = convert(bcl_file({two_strings("ONE"), two_strings("TWO", "second"),
+                                   area("THREE", "", "2:5020/52"), two_strings("FOUR", "", 8 | 16),
+                                   two_strings("BIG", big_description), two_strings("", "none"),
+                                   two_strings(std::string(13000, 'T')), two_strings("LAST")},
+                                  header_with(1)));
+  EXPECT_EQ(r.header.size, 350u);
+  EXPECT_EQ(r.result, bcl_end);
+  EXPECT_TRUE(r.output == echolist({"ONE", "TWO second", "THREE", "BIG " + big_description,
+                                    std::string(13000, 'T'), "LAST"}));
+  EXPECT_EQ(r.counts.written, 6u);
+  EXPECT_EQ(r.counts.left_out, 1u);
+}
 
 // Nothing is opened after the descriptor is closed: a new stream would take
 // its number, and be read in its place.
@@ -536,9 +727,11 @@ struct made_file {
   }
 };
 
-conversion convert_made(made_file& made) {
+// Converts what `read` gives from `cookie`, through a stream that cannot
+// seek, as a pipe.
+conversion convert_unseekable(void* cookie, cookie_read_function_t* read) {
   std::FILE* out_file = temporary_stream();
-  std::FILE* file = fopencookie(&made, "rb", {made_file::read, nullptr, nullptr, nullptr});
+  std::FILE* file = fopencookie(cookie, "rb", {read, nullptr, nullptr, nullptr});
   EXPECT_NE(file, nullptr);
   conversion r;
   if (file != nullptr) {
@@ -546,6 +739,11 @@ conversion convert_made(made_file& made) {
     std::fclose(file);
   }
   std::fclose(out_file);
+  return r;
+}
+
+conversion convert_made(made_file& made) {
+  conversion r = convert_unseekable(&made, made_file::read);
   EXPECT_FALSE(r.output_failed);
   EXPECT_EQ(r.result, bcl_damaged);
   EXPECT_EQ(r.offset, std::to_string(made.size() - made.tail.size()));
@@ -569,6 +767,37 @@ TEST(ReaderTest, ALargerEntryFromAPipeIsStreamed) {
   made.tail = entry_of("\x40\x9C"s, std::string(39990, 'T'));
   conversion r = convert_made(made);
   EXPECT_TRUE(r.output == echolist({"A", "A"}) + (dos_rules ? std::string(39990, 'T') : ""))
+      << r.output.size() << " bytes";
+}
+
+// The bytes of `bytes` through a stream that cannot seek, as a pipe.
+conversion convert_piped(const std::string& bytes) {
+  struct pipe_bytes {
+    const std::string* bytes;
+    std::size_t at;
+    static ssize_t read(void* cookie, char* into, size_t count) {
+      pipe_bytes& p = *static_cast<pipe_bytes*>(cookie);
+      size_t n = std::min(count, p.bytes->size() - p.at);
+      std::memcpy(into, p.bytes->data() + p.at, n);
+      p.at += n;
+      return static_cast<ssize_t>(n);
+    }
+  } pipe{&bytes, 0};
+  return convert_unseekable(&pipe, pipe_bytes::read);
+}
+
+// The header is told from the first block, so a pipe is read once; an
+// entry larger than the DOS rules' block that ends with its description
+// is streamed.
+TEST(ReaderTest, ALongHeaderFileStreamsFromAPipe) {
+  conversion r = convert_piped(spacetoss_file(
+      {two_strings("ONE"), two_strings("TWO", "second"), two_strings("BIG", big_description),
+       two_strings(std::string(13000, 'T')), two_strings("LAST")}));
+  EXPECT_EQ(r.header.size, 351u);
+  EXPECT_EQ(std::string(r.header.destination), "2:5020/1.10");
+  EXPECT_EQ(r.result, bcl_end);
+  EXPECT_TRUE(r.output == echolist({"ONE", "TWO second", "BIG " + big_description,
+                                    std::string(13000, 'T'), "LAST"}))
       << r.output.size() << " bytes";
 }
 

@@ -23,7 +23,8 @@ const std::string line_end = dos_rules ? "\r\n" : "\n";
 
 struct model {
   bcl_result header_result = bcl_read;
-  std::string generator, origin;
+  std::string generator, origin, destination;
+  unsigned header_size = 350;
   long created = 0;
   unsigned long flags = 0;
   bcl_result result = bcl_end;
@@ -50,6 +51,52 @@ std::string string_at(const std::string& b, std::size_t& at, std::size_t stop, b
   return s;
 }
 
+// Whether the entry of `size` bytes at `at`, all of them in `b`, has its
+// tag and description ended inside it, and its administrator's address too
+// unless the description ends it; sets them.
+bool entry_sound(const std::string& b, std::size_t at, std::size_t size, std::string& tag,
+                 std::string& description) {
+  std::size_t stop = at + size, next = at + 10;
+  bool ended;
+  tag = string_at(b, next, stop, ended);
+  if (!ended)
+    return false;
+  description = string_at(b, next, stop, ended);
+  if (!ended)
+    return false;
+  if (next < stop)
+    string_at(b, next, stop, ended);  // the administrator's address
+  return ended;
+}
+
+std::size_t size_at(const std::string& b, std::size_t at) {
+  return static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8;
+}
+
+// The entries from `at` that lie whole and sound back to back in the first
+// 12288 bytes, and one more for the file's end right after the last.
+int chained(const std::string& b, std::size_t at) {
+  std::size_t window = std::min<std::size_t>(b.size(), 12288);
+  int count = 0;
+  std::string tag, description;
+  while (window - at >= 2) {
+    std::size_t size = size_at(b, at);
+    if (size < 13 || size > window - at || !entry_sound(b, at, size, tag, description))
+      return count;
+    ++count;
+    at += size;
+  }
+  return count + (at == b.size() && b.size() < 12288 ? 1 : 0);
+}
+
+// The header is SpaceToss's 351 bytes, as its first entries tell.
+bool long_header(const std::string& b) {
+  if (b.size() <= 350 || b[350] != '\0')
+    return false;
+  int from_long = chained(b, 351);
+  return from_long > chained(b, 350) && (from_long >= 2 || b.size() < 12288);
+}
+
 model read_model(const std::string& b) {
   model m;
   if (b.size() < 350 || b.compare(0, 4, "BCL\0", 4) != 0) {
@@ -62,23 +109,22 @@ model read_model(const std::string& b) {
   m.created = created < 0x80000000UL ? static_cast<long>(created)
                                      : -static_cast<long>(0xFFFFFFFFUL - created) - 1;
   m.flags = u32(b, 90);
-  std::size_t at = 350;
+  if (long_header(b)) {
+    m.header_size = 351;
+    m.destination = b.substr(94, 51).c_str();
+  }
+  std::size_t at = m.header_size;
   while (at < b.size()) {
     m.offset = at;
     m.result = bcl_damaged;
     if (b.size() - at < 2)
       return m;
-    std::size_t size = static_cast<unsigned char>(b[at]) |
-                       static_cast<unsigned char>(b[at + 1]) << 8;
+    std::size_t size = size_at(b, at);
     if (size < 13 || size > b.size() - at)
       return m;
-    // Damaged too unless all three strings end inside it; none is written.
-    std::size_t stop = at + size, next = at + 10;
-    bool ended;
-    std::string tag = string_at(b, next, stop, ended);
-    std::string description = string_at(b, next, stop, ended);
-    string_at(b, next, stop, ended);  // the administrator's address
-    if (!ended)
+    // Damaged too unless its strings end inside it; none is written.
+    std::string tag, description;
+    if (!entry_sound(b, at, size, tag, description))
       return m;
     if (!tag.empty()) {
       if ((u32(b, at + 2) & 16) != 0) {
@@ -140,6 +186,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         "the generator and origin are the fields' bytes to their first zero");
   check(header.created == m.created && header.flags == m.flags,
         "the time and flags are the header's numbers");
+  check(header.size == m.header_size && header.destination == m.destination,
+        "the header's size is told from its first entries, the destination read with it");
   check(result == m.result, "the entries end, or one is damaged, where they do");
   check(counts.written == m.written && counts.left_out == m.left_out,
         "the areas written and left out are counted");
