@@ -168,18 +168,20 @@ lines many_areas() {
   return areas;
 }
 
-// Tags of every length to past the longest scan's span, each usual entry
-// between an area marked remove and an empty tag, and one with a
-// description.
+// Tags of every length to past the longest scan's span, each usual entry,
+// of three strings and of two, between an area marked remove and an empty
+// tag, and entries with a description.
 std::vector<bcl_entry_fields> every_tag_length() {
   std::vector<bcl_entry_fields> entries;
   for (std::size_t length = 1; length <= 70; ++length) {
     std::string tag(length, static_cast<char>('A' + length % 26));
     entries.push_back(area(tag));
     entries.push_back(area(tag + ".OLD", "", "", 8 | 16));
-    entries.push_back(area(tag));
+    entries.push_back(two_strings(tag));
     entries.push_back(area(""));
     entries.push_back(area(tag, "d"));
+    entries.push_back(two_strings(tag, "d"));
+    entries.push_back(two_strings(tag + ".GONE", "", 8 | 16));
   }
   return entries;
 }
@@ -188,7 +190,7 @@ lines every_tag_length_areas() {
   lines areas;
   for (std::size_t length = 1; length <= 70; ++length) {
     std::string tag(length, static_cast<char>('A' + length % 26));
-    areas.insert(areas.end(), {tag, tag, tag + " d"});
+    areas.insert(areas.end(), {tag, tag, tag + " d", tag + " d"});
   }
   return areas;
 }
@@ -244,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
         foreign_case{"ManyEntriesAcrossBlocks", header_with(1), many_entries(), many_areas(),
                      0},
         foreign_case{"EveryTagLengthBesideRemovalsAndEmptyTags", header_with(2),
-                     every_tag_length(), every_tag_length_areas(), 70}),
+                     every_tag_length(), every_tag_length_areas(), 140}),
     [](const testing::TestParamInfo<foreign_case>& info) { return info.param.name; });
 
 TEST(HeaderTest, ReadsEveryFieldEvenWhenItFillsItsRoom) {
@@ -356,7 +358,7 @@ INSTANTIATE_TEST_SUITE_P(
         damaged_case{"DescriptionNotEndedAmidEntries", two_areas(),
                      amid_entries(entry_of("\x0F\0"s, "AB\0\0X"s))},
         damaged_case{"AdministratorNotEndedAmidEntries", two_areas(),
-                     amid_entries(entry_of("\x0F\0"s, "AB\0X\0"s))},
+                     amid_entries(entry_of("\x10\0"s, "AB\0X\0Y"s))},
         damaged_case{"AfterManyBlocks", areas_over_blocks(), entry_of("\x05\0"s, "")},
         damaged_case{"LargerThanADosBlockAndPastTheEnd", two_areas(),
                      cut(bcl_entry_bytes(area("BIG", std::string(40000, 'D'))), 10000)},
