@@ -39,6 +39,19 @@ function(torvex_text source destination line_end)
        NEWLINE_STYLE ${line_end})
 endfunction()
 
+# Writes man page `source` to `destination` with the version in its footer,
+# after the package's name: the source leaves it out, so that it reads well
+# as it stands (man -l).
+function(torvex_man_page source destination)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+  file(READ ${source} page)
+  string(REGEX REPLACE "^(\\.TH [^\n]* \"torvex)\"" "\\1 ${PROJECT_VERSION}\"" versioned "${page}")
+  if(versioned STREQUAL page)
+    message(FATAL_ERROR "${source}: its .TH line names no \"torvex\" for the version")
+  endif()
+  file(CONFIGURE OUTPUT ${destination} CONTENT "${versioned}" @ONLY NEWLINE_STYLE LF)
+endfunction()
+
 # The licence's permission and disclaimer, for the Debian copyright file.
 file(READ ${PROJECT_SOURCE_DIR}/LICENSE license)
 string(REGEX REPLACE "^.*\n(Permission )" "\\1" license_terms "${license}")
@@ -104,8 +117,8 @@ else()
   # copyright file.
   include(GNUInstallDirs)
   set(debian_docs ${CMAKE_BINARY_DIR}/debian-docs)
-  torvex_text(${PROJECT_SOURCE_DIR}/doc/torvex.1 ${debian_docs}/torvex.1 LF)
-  torvex_text(${PROJECT_SOURCE_DIR}/doc/bcl2na.1 ${debian_docs}/bcl2na.1 LF)
+  torvex_man_page(${PROJECT_SOURCE_DIR}/doc/torvex.1 ${debian_docs}/torvex.1)
+  torvex_man_page(${PROJECT_SOURCE_DIR}/doc/bcl2na.1 ${debian_docs}/bcl2na.1)
   torvex_text(${PROJECT_SOURCE_DIR}/doc/changelog.in ${debian_docs}/changelog LF)
   torvex_text(${PROJECT_SOURCE_DIR}/dist/copyright.in ${debian_docs}/copyright LF)
   foreach(text torvex.1 bcl2na.1 changelog)

@@ -318,6 +318,8 @@ int main(int argc, char** argv) {
       the.program = v;
     } else if (const char* v = value("--torvex=")) {
       the.torvex = v;
+    } else if (const char* v = value("--bcl2na=")) {
+      the.bcl2na = v;
     } else if (const char* v = value("--prefix=")) {
       std::istringstream words(v);
       for (std::string word; words >> word;)

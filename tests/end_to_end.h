@@ -2,7 +2,8 @@
 // prefix (Wine, DOSBox, FreeDOS, QEMU), on files in a temporary folder, and
 // the flags that say what the prefix's platform is like.
 //
-//   SUITE --program=PATH [--torvex=PATH] [--prefix="wine"] [--rules=host|dos]
+//   SUITE --program=PATH [--torvex=PATH] [--bcl2na=PATH] [--prefix="wine"]
+//         [--rules=host|dos]
 //         [--console-crlf] [--text-crlf] [--windows-paths] [--dos-drive]
 //         [--read-only-attribute] [--free-room-env=NAME]
 //         [--batch-files] [--unreadable-env=NAME] [--dos-version=M.NN]
@@ -29,6 +30,7 @@ namespace fs = std::filesystem;
 struct settings {
   std::string program;
   std::string torvex;  // the converter of the same platform, for a suite that needs it too
+  std::string bcl2na;  // the reader of the same platform, for the recipes that run it
   std::vector<std::string> prefix;  // e.g. an emulator to run it under
   bool dos_rules = false;
   bool console_crlf = false;  // the console turns "\n" into "\r\n"

@@ -596,19 +596,26 @@ TEST_F(EndToEnd, AListFromANamedFifoIsReadToItsEnd) {
   expect_every_tag(result, output, list.second);
 }
 
-// The recipes of the user texts, run as the texts show them: each must put
-// a new list in place after a good run and leave yesterday's list, byte for
-// byte, after a failed one.
+// The nightly recipes of the user texts, run as the texts show them, in the
+// shell they run in: each must put a new list in place after a good night,
+// and after each way a night fails leave yesterday's list, byte for byte,
+// and say so.
 
 // Returns the recipe in source text `doc` that holds a line with `mark`:
-// the lines around it of its indentation, up to a blank line or a roff
-// request, without the indentation; none if no line holds `mark`.
+// the lines around it indented at least as far, up to a blank line or a
+// roff request, without the mark's indentation; none if no line holds
+// `mark`.  A man page's escapes for a minus and a backslash are undone.
 std::vector<std::string> recipe_in(const std::string& doc,
                                    const std::string& mark) {
   std::vector<std::string> lines;
   std::istringstream text(read_file(TORVEX_SOURCE_DIR "/" + doc));
-  for (std::string line; std::getline(text, line);)
+  for (std::string line; std::getline(text, line);) {
+    if (doc.ends_with(".1"))
+      for (const auto& [escape, plain] : {std::pair{"\\-", "-"}, {"\\e", "\\"}})
+        for (std::size_t at = 0; (at = line.find(escape, at)) != std::string::npos; ++at)
+          line.replace(at, 2, plain);
     lines.push_back(line);
+  }
   auto at = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
     return l.find(mark) != std::string::npos;
   });
@@ -616,7 +623,8 @@ std::vector<std::string> recipe_in(const std::string& doc,
     return {};
   std::size_t indent = at->find_first_not_of(' ');
   auto in_recipe = [&](const std::string& line) {
-    return line.find_first_not_of(' ') == indent && line[indent] != '.';
+    return line.size() > indent && line.find_first_not_of(' ') >= indent &&
+           line[0] != '.';
   };
   auto first = at, last = at + 1;
   while (first != lines.begin() && in_recipe(first[-1]))
@@ -643,11 +651,12 @@ std::vector<std::string> recipe(const std::vector<std::string>& docs,
   return shown;
 }
 
-// Returns `lines` as a DOS or Windows batch file.
-std::string batch_file(const std::vector<std::string>& lines) {
+// Returns `lines` as a text file, with CR LF line ends for DOS and Windows.
+std::string text_file(const std::vector<std::string>& lines,
+                      const std::string& line_end) {
   std::string bytes;
   for (const std::string& line : lines)
-    bytes += line + "\r\n";
+    bytes += line + line_end;
   return bytes;
 }
 
@@ -659,6 +668,31 @@ const std::string real_list =
     ";  FidoNet echolist\r\nFIDONEWS   FidoNews, weekly\r\n\r\n"
     "NETMAIL\tNetmail\r\n;RU.OLD    gone\r\nRU.FIDOTECH Technical talk\r\n";
 const std::vector<std::string> real_tags = {"FIDONEWS", "NETMAIL", "RU.FIDOTECH"};
+// Lists that hold no area: as a failed download leaves one, and as a real
+// list of comments alone; and a list of tags with line ends alone.
+const std::string empty_list;
+const std::string comments_alone = ";  FidoNet echolist\r\n\r\n; none yet\r\n";
+const std::string line_ends_alone = "\r\n\r\n";
+
+// The ways a night goes.
+enum class night { good, word_too_long, full_disk, list_missing, no_areas };
+
+// A night: how it goes, and the list as it arrives (none: it is missing).
+struct night_case {
+  night kind;
+  std::optional<std::string> list;
+  const char* what;
+};
+
+// What a recipe prints after a night, and its status where it has one.
+struct telling {
+  std::string console;
+  std::optional<int> status;
+};
+
+// What TORVEX's log holds after the night with a word too long.
+const std::string stopped_by_too_long =
+    banner + "Tag too long: " + too_long.substr(1) + "...\n";
 
 class Recipe : public EndToEnd {
  protected:
@@ -668,67 +702,96 @@ class Recipe : public EndToEnd {
     fs::create_directory(fido);
   }
 
-  // Runs a recipe, with `run_it`, once on the list `good` and once on a list
-  // with a word too long, both written to `list` in folder `fido` over
-  // yesterday's list `bcl`; checks that the first run puts the BCL file of
-  // `tags` in place, leaving no temporary file `temporary`, and that the
-  // second leaves yesterday's as it was.  Returns what the runs printed.
-  std::pair<outcome, outcome> expect_yesterdays_kept(
-      const std::function<outcome()>& run_it, const std::string& list,
-      const std::string& good, const std::vector<std::string>& tags,
-      const std::string& bcl, const std::string& temporary) {
-    std::pair<outcome, outcome> runs;
-    for (bool good_run : {true, false}) {
-      SCOPED_TRACE(good_run ? "a good run" : "a failing run");
-      write_file(fido / list, good_run ? good : good + too_long + " words\r\n");
+  // The nights for a recipe whose good list is `good` and whose lists of no
+  // areas are `empties`; a full disk where the prefix can make one.
+  static std::vector<night_case> nights(const std::string& good,
+                                        const std::vector<std::string>& empties) {
+    // The full disk comes first, while no file of an earlier night is there
+    // to be written over and give its room.
+    std::vector<night_case> all;
+    if (!the.free_room_env.empty())
+      all.push_back({night::full_disk, good, "a full disk"});
+    all.push_back({night::good, good, "a good night"});
+    all.push_back({night::word_too_long, good + too_long + " words\r\n", "a word too long"});
+    all.push_back({night::list_missing, std::nullopt, "the list missing"});
+    for (const std::string& empty : empties)
+      all.push_back({night::no_areas, empty,
+                     empty.empty() ? "an empty list" : "a list of no areas"});
+    return all;
+  }
+
+  // Runs a recipe, with `run_it` (given the words to run it after, for a
+  // full disk), on each of `nights`, with the list `list` in folder `fido`
+  // and yesterday's list `bcl` there; checks that a good night puts the BCL
+  // file of `tags` in place, leaving no temporary file `temporary`, that
+  // every other night leaves yesterday's as it was, and that the recipe
+  // prints what `told` says for each.
+  void expect_nights(const std::function<outcome(const std::vector<std::string>&)>& run_it,
+                     const std::string& list, const std::vector<night_case>& nights,
+                     const std::vector<std::string>& tags, const std::string& bcl,
+                     const std::string& temporary,
+                     const std::function<telling(night)>& told) {
+    for (const night_case& n : nights) {
+      SCOPED_TRACE(n.what);
+      fs::remove(fido / list);
+      if (n.list)
+        write_file(fido / list, *n.list);
       write_file(fido / bcl, yesterdays_list);
-      outcome result = run_it();
+      outcome result = run_it(n.kind == night::full_disk ? on_small_drive(fido, 0)
+                                                         : std::vector<std::string>{});
+      telling expected = told(n.kind);
+      EXPECT_EQ(result.console, expected.console);
+      if (expected.status)
+        EXPECT_EQ(result.status, *expected.status) << result.console;
       std::string made = read_file(fido / bcl);
-      if (good_run) {
-        runs.first = result;
-        EXPECT_FALSE(fs::exists(fido / temporary));
-        if (made.size() < 350) {
-          ADD_FAILURE() << "no BCL file made: " << result.console;
-          continue;
-        }
-        take_created(made);
-        EXPECT_EQ(made, header_without_time(address) + entries(tags))
-            << result.console;
-      } else {
-        runs.second = result;
-        EXPECT_EQ(made, yesterdays_list) << result.console;
+      if (n.kind != night::good) {
+        EXPECT_EQ(made, yesterdays_list) << "yesterday's list is lost";
+        continue;
       }
+      EXPECT_FALSE(fs::exists(fido / temporary));
+      if (made.size() < 350) {
+        ADD_FAILURE() << "no BCL file made: " << result.console;
+        continue;
+      }
+      take_created(made);
+      EXPECT_EQ(made, header_without_time(address) + entries(tags)) << result.console;
     }
-    return runs;
   }
 
-  // Runs `command` under sh as cron runs it, in `dir` as the home folder,
-  // with the program under test first on PATH as `torvex`.
-  outcome run_in_sh(const std::string& command) {
-    fs::path bin = dir / "bin";
-    fs::create_directory(bin);
-    std::string exec = "exec";
-    std::vector<std::string> words = the.prefix;
-    words.push_back(fs::absolute(the.program));
-    for (const std::string& word : words) {
-      std::string quoted = word;
-      for (std::size_t at = 0; (at = quoted.find('\'', at)) != std::string::npos; at += 4)
-        quoted.replace(at, 1, "'\\''");
-      exec += " '" + quoted + "'";
-    }
-    write_file(bin / "torvex", "#!/bin/sh\n" + exec + " \"$@\"\n");
-    fs::permissions(bin / "torvex", fs::perms::owner_all);
-    return run_command({"env", "-C", dir, "HOME=" + dir.string(),
-                        "PATH=" + bin.string() + ":" + std::getenv("PATH"),
-                        "sh", "-c", command});
+  // Runs `command` as cron runs a job: under sh in `dir`, the home folder,
+  // with HOME and cron's PATH alone and no terminal.  The programs are
+  // installed by `cmake --install` with `prefix`, /usr/local or /usr (where
+  // the .deb puts them), in a mount namespace of the run's own: a tmpfs over
+  // /usr/local, and for /usr an overlay on /usr/bin that adds them.
+  outcome run_as_cron(const std::string& command, const std::string& prefix) {
+    std::vector<std::string> words = {
+        "unshare", "--mount", "--propagation=private", "sh", "-c",
+        "mount -t tmpfs tmpfs /usr/local || exit 125\n"
+        "if [ \"$1\" = /usr/local ]; then\n"
+        "  \"$0\" --install \"$2\" --prefix /usr/local >/dev/null || exit 125\n"
+        "else\n"
+        "  cd /usr/local && mkdir stage upper work &&\n"
+        "  DESTDIR=/usr/local/stage \"$0\" --install \"$2\" --prefix /usr >/dev/null &&\n"
+        "  cp stage/usr/bin/* upper/ &&\n"
+        "  mount -t overlay overlay -o lowerdir=/usr/bin,upperdir=upper,workdir=work /usr/bin ||\n"
+        "    exit 125\n"
+        "fi\n"
+        "cd \"$3\" && exec env -i HOME=\"$3\" PATH=/usr/bin:/bin sh -c \"$4\"",
+        TORVEX_CMAKE_COMMAND, prefix, fs::absolute(the.program).parent_path(), dir, command};
+    if (geteuid() != 0)
+      words.insert(words.begin() + 1, "--map-root-user");
+    return run_command(words);
   }
 
-  // Copies the program into `fido` as TORVEX.EXE and writes `lines` there
-  // as NIGHTLY.BAT.
-  void make_batch_file(const std::vector<std::string>& lines) {
+  // Copies the programs into `fido`, as TORVEX.EXE (and BCL2NA.EXE, given
+  // `bcl2na`), and writes `lines` there as NIGHTLY.BAT.
+  void make_batch_file(const std::vector<std::string>& lines,
+                       const std::string& bcl2na = {}) {
     fs::copy_file(the.program, fido / "TORVEX.EXE",
                   fs::copy_options::overwrite_existing);
-    write_file(fido / "NIGHTLY.BAT", batch_file(lines));
+    if (!bcl2na.empty())
+      fs::copy_file(bcl2na, fido / "BCL2NA.EXE", fs::copy_options::overwrite_existing);
+    write_file(fido / "NIGHTLY.BAT", text_file(lines, "\r\n"));
   }
 
   // Runs NIGHTLY.BAT in `fido` with Windows' cmd.
@@ -743,97 +806,129 @@ class Recipe : public EndToEnd {
   fs::path fido;
 };
 
-const std::vector<std::string> shell_texts = {"README.md", "doc/torvex.1"};
-const std::vector<std::string> windows_texts = {"README.md", "doc/torvex-win32.txt"};
-
-// What the batch files show after the failing run: the log, and their line.
-const std::string stopped_by_too_long =
-    banner + "Tag too long: " + too_long.substr(1) + "...\n";
-const std::string told_of_failure =
-    stopped_by_too_long + "The area list was not made: yesterday's ECHOES.BCL is kept.\n";
-
 bool runs_shell_recipes() {
-  return !the.dos_drive && !the.windows_paths && !the.dos_rules;
+  return !the.dos_drive && !the.windows_paths && !the.dos_rules && the.prefix.empty();
 }
 const char* const no_shell_recipes =
-    "the shell recipes are for the Linux program, whose success is 0";
+    "the shell recipes are for the Linux program, as cmake --install puts it";
 
-TEST_F(Recipe, TheCrontabLineKeepsYesterdaysListAndSpeaksOnlyOfAFailure) {
+TEST_F(Recipe, TheNightlyScriptUnderCronKeepsYesterdaysListAndSaysWhy) {
   if (!runs_shell_recipes())
     GTEST_SKIP() << no_shell_recipes;
-  std::vector<std::string> line = recipe(shell_texts, "* * * cd \"$HOME/fido\"");
+  std::vector<std::string> line =
+      recipe({"README.md", "doc/torvex.1"}, "* * * sh \"$HOME/fido/nightly\"");
   ASSERT_EQ(line.size(), 1u);
+  write_file(fido / "nightly",
+             text_file(recipe({"README.md", "doc/torvex.1"}, "kept() {"), "\n"));
   // cron gives sh what follows the five fields of the time.
   std::size_t command = 0;
   for (int field = 0; field < 5; ++field)
     command = line[0].find_first_not_of(' ', line[0].find(' ', command));
-  auto runs = expect_yesterdays_kept(
-      [&] { return run_in_sh(line[0].substr(command)); }, "echoes.na",
-      "ECHO1\r\nECHO2\r\n", {"ECHO1", "ECHO2"}, "echoes.bcl", "echoes.new");
-  EXPECT_EQ(runs.first.console, "") << "cron would mail a success";
-  EXPECT_EQ(read_file(fido / "torvex.log"), stopped_by_too_long);
-  EXPECT_EQ(runs.second.console, read_file(fido / "torvex.log"))
-      << "cron would not mail the failure";
+  const std::string kept = "The area list was not made: yesterday's echoes.bcl is kept.\n";
+  for (const char* prefix : {"/usr/local", "/usr"}) {
+    SCOPED_TRACE("installed under "s + prefix);
+    expect_nights(
+        [&](const std::vector<std::string>&) {
+          return run_as_cron(line[0].substr(command), prefix);
+        },
+        "fidonet.na", nights(real_list, {empty_list, comments_alone}), real_tags,
+        "echoes.bcl", "echoes.new", [&](night kind) -> telling {
+          switch (kind) {
+            case night::good: return {"", 0};  // cron mails nothing
+            case night::word_too_long: return {stopped_by_too_long + kept, 1};
+            case night::list_missing: return {"fidonet.na is missing.\n" + kept, 1};
+            default: return {"fidonet.na lists no areas.\n" + kept, 1};
+          }
+        });
+  }
 }
 
-TEST_F(Recipe, TheAwkLineConvertsARealListFromThePipeAndKeepsYesterdays) {
+// The texts' remedy for status 17 on a list that one may read but not
+// write, someone else's: given through a pipe, it converts.
+TEST_F(Recipe, APipeConvertsAListThatYouMayReadButNotWrite) {
   if (!runs_shell_recipes())
     GTEST_SKIP() << no_shell_recipes;
-  std::vector<std::string> line = recipe(shell_texts, "| torvex /dev/stdin");
-  ASSERT_EQ(line.size(), 1u);
-  auto runs = expect_yesterdays_kept([&] { return run_in_sh("cd fido && " + line[0]); },
-                                     "fidonet.na", real_list, real_tags,
-                                     "echoes.bcl", "echoes.new");
-  EXPECT_EQ(runs.first.console, banner + well_done);
-  EXPECT_EQ(runs.second.console, stopped_by_too_long);
+  const std::string line = "cat echoes.na | torvex /dev/stdin echoes.new 2:5020/1.10";
+  // The README's table shows the pipe escaped, as a table cell must.
+  std::string in_table = line;
+  in_table.replace(in_table.find('|'), 1, "\\|");
+  for (const auto& [text, shown] : {std::pair{"/README.md", in_table}, {"/doc/torvex.1", line}})
+    EXPECT_NE(read_file(TORVEX_SOURCE_DIR + std::string(text)).find(shown), std::string::npos)
+        << text << " shows another remedy";
+  fs::path bin = dir / "bin";
+  fs::create_directory(bin);
+  fs::copy_file(the.program, bin / "torvex");
+  write_file(fido / "echoes.na", "ECHO1\r\nECHO2\r\n");
+  fs::permissions(fido / "echoes.na", fs::perms::owner_read | fs::perms::group_read |
+                                          fs::perms::others_read);
+  fs::permissions(fido, fs::perms::all);
+  // As another user than the list's where the tests run as root, who may
+  // write any file.
+  std::vector<std::string> words = {"env", "-C", fido, "PATH=" + bin.string() + ":/usr/bin:/bin"};
+  if (geteuid() == 0)
+    words.insert(words.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+  auto in_sh = [&](const std::string& command) {
+    std::vector<std::string> run_it = words;
+    for (const char* word : {"sh", "-c"})
+      run_it.push_back(word);
+    run_it.push_back(command);
+    return run_command(run_it);
+  };
+  EXPECT_EQ(in_sh("torvex echoes.na echoes.new 2:5020/1.10").status, 17);
+  outcome result = in_sh(line);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.console, banner + well_done);
+  std::string made = read_file(fido / "echoes.new");
+  ASSERT_GE(made.size(), 350u) << result.console;
+  take_created(made);
+  EXPECT_EQ(made, header_without_time(address) + entries({"ECHO1", "ECHO2"}));
 }
 
-TEST_F(Recipe, TheWindowsBatchFileKeepsYesterdaysList) {
+TEST_F(Recipe, TheWindowsBatchFileKeepsYesterdaysListAndSaysWhy) {
   if (!the.windows_shell)
     GTEST_SKIP() << "--windows-shell not given";
-  make_batch_file(recipe(windows_texts, "MOVE /Y ECHOES.NEW ECHOES.BCL"));
-  auto runs = expect_yesterdays_kept([&] { return run_in_cmd(); }, "ECHOES.NA",
-                                     "ECHO1\r\nECHO2\r\n", {"ECHO1", "ECHO2"},
-                                     "ECHOES.BCL", "ECHOES.NEW");
-  EXPECT_EQ(runs.first.status, 0);
-  EXPECT_EQ(runs.first.console, "");
-  EXPECT_EQ(runs.second.status, 1);
-  EXPECT_EQ(runs.second.console, told_of_failure);
+  make_batch_file(recipe({"README.md", "doc/torvex-win32.txt"}, "CD /D \"%~dp0\""));
+  const std::string kept = "The area list was not made: yesterday's ECHOES.BCL is kept.\n";
+  expect_nights(
+      [&](const std::vector<std::string>&) { return run_in_cmd(); }, "FIDONET.NA",
+      nights(real_list, {empty_list, comments_alone}), real_tags, "ECHOES.BCL",
+      "ECHOES.NEW", [&](night kind) -> telling {
+        switch (kind) {
+          case night::good: return {"", 0};
+          case night::word_too_long: return {stopped_by_too_long + kept, 1};
+          case night::list_missing: return {"FIDONET.NA is missing.\n" + kept, 1};
+          default: return {"FIDONET.NA lists no areas.\n" + kept, 1};
+        }
+      });
 }
 
-// As the texts say: the line goes before the batch file's TORVEX.EXE line.
-TEST_F(Recipe, TheWindowsForLineMakesTagsOfARealList) {
-  if (!the.windows_shell)
-    GTEST_SKIP() << "--windows-shell not given";
-  std::vector<std::string> lines = recipe(windows_texts, "MOVE /Y ECHOES.NEW ECHOES.BCL");
-  std::vector<std::string> line = recipe(windows_texts, "%%T IN (FIDONET.NA)");
-  ASSERT_EQ(line.size(), 1u);
-  auto torvex = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
-    return l.starts_with("TORVEX.EXE ");
-  });
-  ASSERT_NE(torvex, lines.end());
-  lines.insert(torvex, line[0]);
-  make_batch_file(lines);
-  auto runs = expect_yesterdays_kept([&] { return run_in_cmd(); }, "FIDONET.NA",
-                                     real_list, real_tags, "ECHOES.BCL",
-                                     "ECHOES.NEW");
-  EXPECT_EQ(runs.first.status, 0);
-  EXPECT_EQ(runs.second.status, 1);
-}
-
-TEST_F(Recipe, TheDosBatchFileKeepsYesterdaysList) {
+// On DOS the night starts from a list of tags; a batch file has no status.
+TEST_F(Recipe, TheDosBatchFileKeepsYesterdaysListAndSaysWhy) {
   if (!the.batch_files)
     GTEST_SKIP() << "--batch-files not given";
-  make_batch_file(recipe({"README.md", "doc/torvex-dos.txt"}, "REN ECHOES.NEW ECHOES.BCL"));
-  std::vector<std::string> words = the.prefix;
-  // A path in `fido` maps it as drive D:, the current one.
-  for (const fs::path& path : {fido / "NIGHTLY.BAT", fido / "ECHOES.NA"})
-    words.push_back(path);
-  auto runs = expect_yesterdays_kept([&] { return run_command(words); }, "ECHOES.NA",
-                                     "ECHO1\r\nECHO2\r\n", {"ECHO1", "ECHO2"},
-                                     "ECHOES.BCL", "ECHOES.NEW");
-  EXPECT_EQ(runs.first.console, "The area list is made.\n");
-  EXPECT_EQ(runs.second.console, told_of_failure);
+  ASSERT_FALSE(the.bcl2na.empty()) << "--bcl2na=PATH is needed: the batch file runs it";
+  make_batch_file(recipe({"README.md", "doc/torvex-dos.txt"}, "REN ECHOES.NEW ECHOES.BCL"),
+                  the.bcl2na);
+  const std::string kept = "The area list was not made: yesterday's ECHOES.BCL is kept.\n";
+  expect_nights(
+      [&](const std::vector<std::string>& before) {
+        std::vector<std::string> words = before;
+        words.insert(words.end(), the.prefix.begin(), the.prefix.end());
+        // A path in `fido` maps it as drive D:, the current one.
+        for (const fs::path& path : {fido / "NIGHTLY.BAT", fido / "ECHOES.BCL"})
+          words.push_back(path);
+        return run_command(words);
+      },
+      "ECHOES.NA", nights("ECHO1\r\nECHO2\r\n", {empty_list, line_ends_alone}),
+      {"ECHO1", "ECHO2"}, "ECHOES.BCL", "ECHOES.NEW", [&](night kind) -> telling {
+        switch (kind) {
+          case night::good: return {"The area list is made.\n", {}};
+          case night::word_too_long: return {stopped_by_too_long + kept, {}};
+          case night::full_disk: return {kept, {}};
+          case night::list_missing: return {"ECHOES.NA is missing.\n" + kept, {}};
+          default: return {"ECHOES.NA lists no areas.\n" + kept, {}};
+        }
+      });
 }
 
 // An output opened in text mode would gain a CR before each LF byte, and all
@@ -859,6 +954,7 @@ TEST_F(EndToEnd, AnAddressOfLineEndsAndCtrlZComesBackByteForByte) {
 // library's own idea of summer time would put the clock an hour out), and at
 // 0x6A460A10, whose 0A byte an output opened in text mode would turn into
 // CR LF.  A run takes seconds; within the first 0xF0 of them the 0A stays.
+// The last zone is the texts' example of a clock that follows summer time.
 TEST_F(EndToEnd, TheCreationTimeIsThePinnedClocksWhateverTheZone) {
   if (the.clock_env.empty())
     GTEST_SKIP() << "--clock-env not given";
@@ -872,7 +968,7 @@ TEST_F(EndToEnd, TheCreationTimeIsThePinnedClocksWhateverTheZone) {
                        pinned{"2026-07-02T06:49:52", 0x6A460A10}}) {
     for (const std::vector<std::string>& zone :
          {std::vector<std::string>{"env", "-u", "TZ"}, {"env", "TZ=MSK-3"},
-          {"env", "TZ=EST5EDT"}}) {
+          {"env", "TZ=EST5EDT"}, {"env", "TZ=CET-1CEST,M3.5.0,M10.5.0/3"}}) {
       SCOPED_TRACE(clock.utc + " "s + (zone[1] == "-u" ? "TZ unset" : zone[1]));
       std::vector<std::string> before_program = zone;
       before_program.push_back(the.clock_env + "=" + clock.utc);
@@ -888,6 +984,39 @@ TEST_F(EndToEnd, TheCreationTimeIsThePinnedClocksWhateverTheZone) {
       EXPECT_LE(created, clock.seconds + (finish - start));
       EXPECT_EQ(bcl, header_without_time(address) + entries({"ECHO1", "ECHO2"}));
     }
+  }
+}
+
+// Around the switches of the summer time that TZ gives, where the DOS
+// library's own rule (the US one of before 2007) would put the clock an
+// hour out: the minute before and after the spring switch, a week after it,
+// the minute before the autumn one.
+TEST_F(EndToEnd, TheCreationTimeTakesTheSummerTimeThatTzGives) {
+  if (the.clock_env.empty())
+    GTEST_SKIP() << "--clock-env not given";
+  struct pinned {
+    const char* tz;
+    const char* utc;
+    long long seconds;
+  };
+  make_input(input, "ECHO1\r\n");
+  for (pinned clock : {pinned{"CET-1CEST,M3.5.0,M10.5.0/3", "2026-03-29T00:59:00", 1774745940},
+                       pinned{"CET-1CEST,M3.5.0,M10.5.0/3", "2026-03-29T01:01:00", 1774746060},
+                       pinned{"CET-1CEST,M3.5.0,M10.5.0/3", "2026-04-04T12:00:00", 1775304000},
+                       pinned{"CET-1CEST,M3.5.0,M10.5.0/3", "2026-10-25T00:59:00", 1792889940},
+                       pinned{"EST5EDT,M3.2.0,M11.1.0", "2026-03-20T12:00:00", 1774008000},
+                       pinned{"EST5EDT,M3.2.0,M11.1.0", "2026-11-01T05:59:00", 1793512740}}) {
+    SCOPED_TRACE(clock.utc + " "s + clock.tz);
+    long long start = precise_now();
+    outcome result = run({input, output, address},
+                         {"env", "TZ="s + clock.tz, the.clock_env + "=" + clock.utc});
+    long long finish = precise_now();
+    EXPECT_EQ(result.status, success_status());
+    std::string bcl = read_file(output);
+    ASSERT_GE(bcl.size(), 350u);
+    long long created = take_created(bcl);
+    EXPECT_GE(created, clock.seconds);
+    EXPECT_LE(created, clock.seconds + (finish - start));
   }
 }
 
