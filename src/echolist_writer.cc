@@ -124,7 +124,7 @@ inline void write_usual_lines_with(bcl_input& in, block_output& out, unsigned lo
   unsigned left = static_cast<unsigned>(in.end - at);
   unsigned char* to = room_for_entry(out);
   const unsigned char* full = out.block + io_block_size;
-  unsigned long lines = 0;
+  unsigned lines = 0;  // no more than a block's entries: it reads none
   while (left >= least) {
     unsigned size = at[0] | static_cast<unsigned>(at[1]) << 8;
     // One compare for both: a size below 13 wraps round.
