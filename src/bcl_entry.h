@@ -3,22 +3,27 @@
 
 // The writer's hot path, one entry of the BCL file:
 //
-//   unsigned lay_entry(unsigned char* entry, const char* tag);
-//     lays the entry for the zero-terminated tag in its tag buffer at
-//     `entry`, which has room for the longest entry, and returns the
-//     entry's size; what lies past the entry is left undefined.
+//   unsigned lay_entry(unsigned char* entry, const char* tag, unsigned length);
+//     lays the entry for the tag of `length` characters, zero-terminated in
+//     its tag buffer, at `entry`, which has room for the longest entry, and
+//     returns the entry's size; what lies past the entry is left undefined.
 //
-// The DOS compiler is given it in the processor's string instructions;
-// other compilers, the host's DOS-rules build among them, make it of plain
-// stores and the tag's copy.
+// The reader has found the tag's length, so neither form looks for it
+// again.  The DOS compiler is given it in the processor's string
+// instructions; other compilers, the host's DOS-rules build among them,
+// make it of plain stores and one fixed-size copy.
 #ifdef __WATCOMC__
 #include "bcl_entry-8086.h"
 #else
-#include "bcl_layout.h"
-#include "byte_scan.h"
+#include <cstring>
 
-// Byte by byte, the stores leave the compiler to merge them.
-inline unsigned lay_entry(unsigned char* entry, const char* tag) {
+#include "bcl_layout.h"
+#include "tag_buffer.h"
+
+// Byte by byte, the stores leave the compiler to merge them.  The whole tag
+// buffer is copied, which takes no branch on the length: the longest
+// entry's room holds it.
+inline unsigned lay_entry(unsigned char* entry, const char* tag, unsigned length) {
   entry[1] = 0;
   entry[2] = static_cast<unsigned char>(bcl_area_mail);  // flags1
   entry[3] = 0;
@@ -28,7 +33,7 @@ inline unsigned lay_entry(unsigned char* entry, const char* tag) {
   entry[7] = 0;
   entry[8] = 0;
   entry[9] = 0;
-  unsigned length = copy_tag(entry + bcl_entry_strings_offset, tag);
+  std::memcpy(entry + bcl_entry_strings_offset, tag, tag_buffer_size);
   unsigned char* end = entry + bcl_entry_strings_offset + length;
   end[0] = 0;
   end[1] = 0;

@@ -32,8 +32,8 @@ void write_bcl_header(block_output& out, const char* address,
 // The hot path: the whole entry is laid into the buffer at once, and may
 // run past the block into the room kept after it; what it puts past the
 // entry, the next one overwrites.
-void write_bcl_entry(block_output& out, const char* tag) {
+void write_bcl_entry(block_output& out, const char* tag, unsigned length) {
   if (out.used >= io_block_size)
     write_full_block(out);
-  out.used += lay_entry(out.block + out.used, tag);
+  out.used += lay_entry(out.block + out.used, tag, length);
 }

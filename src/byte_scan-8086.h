@@ -5,16 +5,6 @@
 
 #include "tag_buffer.h"
 
-// The tag found and moved as the DOS program does it, by a scan for its
-// zero byte and one copy, in a host build with the DOS rules; the DOS
-// compiler is given the whole entry in the processor's own instructions
-// (bcl_entry-8086.h).
-inline unsigned copy_tag(unsigned char* to, const char* tag) {
-  unsigned length = static_cast<unsigned>(std::strlen(tag));
-  std::memcpy(to, tag, length);
-  return length;
-}
-
 // bcl2na's usual tag (see byte_scan.h), of 1 to 51 bytes: one scan of the
 // tag and its zero byte, and a copy a word a step.  It reads no further.
 #ifdef __WATCOMC__

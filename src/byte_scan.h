@@ -1,15 +1,8 @@
 #ifndef TORVEX_BYTE_SCAN_H
 #define TORVEX_BYTE_SCAN_H
 
-// The reader looks for the end of a word and the writer for the end of a
-// tag many bytes at a time.  This header gives the writer
-//
-//   unsigned copy_tag(unsigned char* to, const char* tag);
-//     copies the zero-terminated tag in its tag buffer to `to`, which has
-//     room for the whole buffer, and returns the tag's length; what lies
-//     past the tag in `to` is left undefined;
-//
-// and the host reader, from each variant but the DOS one,
+// The host reader looks for the end of a word many bytes at a time.  This
+// header gives it, from each variant,
 //
 //   const unsigned scan_span;
 //     how many bytes one scan looks at, at most the tag buffer's size;
@@ -41,21 +34,13 @@
 //     are then at `to`, which has room for 64, and past them there, as
 //     anyway when it returns false, bytes left undefined.
 //
-// The DOS rules go with the DOS program's own variant, which has only
-// copy_tag and tag_copy, so that a host build with them copies as the DOS
-// program does.
-// Elsewhere SSE2 where the compiler offers it; a 32-bit x86 program built
-// without it takes SSE2 or the portable scan as its processor allows; any
-// other machine, the portable scan.
-#include "rules.h"
-#ifdef TORVEX_DOS
-#include "byte_scan-8086.h"
-typedef dos_tag_copy tag_copy;
-#else
-#include <cstring>
+// SSE2 where the compiler offers it; a 32-bit x86 program built without it
+// takes SSE2 or the portable scan as its processor allows; any other
+// machine, the portable scan.  The DOS rules' reader scans without them,
+// and their tag_copy is the DOS program's own.
+#include <cstddef>
 
 #include "byte_scan-portable.h"
-#include "tag_buffer.h"
 
 // Each branch names the functions that the ones below stand for.
 #if defined(__GNUC__) && defined(__SSE2__)
@@ -64,7 +49,6 @@ const unsigned scan_span = sse2_scan_span;
 #define TORVEX_SCAN sse2_bytes_before_below
 #define TORVEX_COPY sse2_copy_before_below
 #define TORVEX_BLANK sse2_blank_white_space
-typedef sse2_tag_copy tag_copy;
 
 #elif defined(__GNUC__) && defined(__i386__)
 #include "byte_scan-x86.h"
@@ -72,15 +56,12 @@ const unsigned scan_span = x86_scan_span;
 #define TORVEX_SCAN chosen_bytes_before_below
 #define TORVEX_COPY chosen_copy_before_below
 #define TORVEX_BLANK chosen_blank_white_space
-#include "byte_scan-sse2.h"
-#define TORVEX_CHOSEN_SCAN 1
 
 #else
 const unsigned scan_span = portable_scan_span;
 #define TORVEX_SCAN portable_bytes_before_below
 #define TORVEX_COPY portable_copy_before_below
 #define TORVEX_BLANK portable_blank_white_space
-typedef portable_tag_copy tag_copy;
 #endif
 
 inline unsigned bytes_before_below(const void* at, unsigned limit) {
@@ -99,15 +80,16 @@ inline void blank_white_space(unsigned char* bytes, std::size_t count) {
 #undef TORVEX_COPY
 #undef TORVEX_BLANK
 
-// A tag shorter than one scan, the usual kind, is found and moved by the
-// same fixed-size loads, which match the reader's copy.
-inline unsigned copy_tag(unsigned char* to, const char* tag) {
-  unsigned length = copy_before_below(to, tag, 1);
-  if (length < scan_span)
-    return length;
-  std::memcpy(to, tag, tag_buffer_size);
-  return static_cast<unsigned>(std::strlen(tag));
-}
+#ifdef TORVEX_DOS
+#include "byte_scan-8086.h"
+typedef dos_tag_copy tag_copy;
+#elif defined(__GNUC__) && defined(__SSE2__)
+typedef sse2_tag_copy tag_copy;
+#elif defined(__GNUC__) && defined(__i386__)
+#include "byte_scan-sse2.h"
+#define TORVEX_CHOSEN_SCAN 1
+#else
+typedef portable_tag_copy tag_copy;
 #endif
 
 #endif

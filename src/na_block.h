@@ -86,10 +86,11 @@ bool skip_white_space(na_input& in, const unsigned char* at) {
 }
 
 // Reads the rest of the word whose `length` bytes from `at` end in `stop`,
-// on past dropped bytes and block ends, into `tag`.  Returns where it ends,
-// or 0, with the error set, for a word too long.
+// on past dropped bytes and block ends, into `tag`, and sets `length` to the
+// whole word's.  Returns where it ends, or 0, with the error set, for a word
+// too long.
 const unsigned char* finish_word(na_input& in, char* tag,
-                                 const unsigned char* at, unsigned length,
+                                 const unsigned char* at, unsigned& length,
                                  const unsigned char* stop) {
   const unsigned max_length = tag_buffer_size - 1;
   std::memcpy(tag, at, length < max_length ? length : max_length);

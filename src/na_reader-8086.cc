@@ -37,28 +37,30 @@ const unsigned char* end_of_word_bytes(const unsigned char* at) {
 }
 
 // Reads a word from `in.next` on, whatever ends it, as read_na_tag does.
-bool read_any_word(na_input& in, char* tag) {
+unsigned read_any_word(na_input& in, char* tag) {
   if (!skip_white_space(in, in.next))
-    return false;
+    return 0;
   const unsigned char* at = in.next;
   const unsigned char* stop = end_of_word_bytes(at);
-  stop = finish_word(in, tag, at, static_cast<unsigned>(stop - at), stop);
+  unsigned length = static_cast<unsigned>(stop - at);
+  stop = finish_word(in, tag, at, length, stop);
   if (stop == 0)
-    return false;
+    return 0;
   skip_white_space(in, stop);
   // A word that a read error may have cut short is not a tag.
-  return in.error == na_no_error;
+  return in.error == na_no_error ? length : 0;
 }
 
 // Takes the usual word, of 1 to 51 bytes from `next` up to CR LF and a
-// word byte, into `tag` and moves `next` to that word byte; returns false,
-// with nothing changed, if the word at `next` is not the usual one.
+// word byte, into `tag`, zero-terminated, moves `next` to that word byte and
+// returns the word's length; returns 0, with nothing changed, if the word
+// at `next` is not the usual one.
 #ifdef __WATCOMC__
 // In the processor's own terms, for the DOS compiler: eight compares a
 // round, and the word moved a word a step (20h is last_separator, 33h the
 // longest tag).  The C++ below is the same function for the host's
 // DOS-rules build and its tests.
-bool take_usual_word(const unsigned char*& next, char* tag);
+unsigned take_usual_word(const unsigned char*& next, char* tag);
 #pragma aux take_usual_word = \
   "    mov si,[bx]" \
   "    cmp byte ptr [si],20h" "jbe e0" \
@@ -76,23 +78,23 @@ bool take_usual_word(const unsigned char*& next, char* tag);
   "e0: cmp word ptr [si],0a0dh" "jne no" \
   "    cmp byte ptr 2[si],20h" "jbe no" \
   "    mov cx,si" "sub cx,[bx]" "jcxz no" "cmp cx,33h" "ja no" \
-  "    mov si,[bx]" "push ds" "pop es" \
+  "    mov ax,cx" "mov si,[bx]" "push ds" "pop es" \
   "    shr cx,1" "rep movsw" "adc cx,cx" "rep movsb" "mov [di],cl" \
-  "    inc si" "inc si" "mov [bx],si" "inc cx" "jmp done" \
-  "no: xor cx,cx" \
+  "    inc si" "inc si" "mov [bx],si" "jmp done" \
+  "no: xor ax,ax" \
   "done:" \
-  parm [bx] [di] value [cl] modify exact [cx si di es]
+  parm [bx] [di] value [ax] modify exact [ax cx si di es]
 #else
-inline bool take_usual_word(const unsigned char*& next, char* tag) {
+inline unsigned take_usual_word(const unsigned char*& next, char* tag) {
   const unsigned char* stop = first_low_byte(next);
   unsigned length = static_cast<unsigned>(stop - next);
   if (stop[0] != '\r' || stop[1] != '\n' || stop[2] <= last_separator ||
       length - 1 >= tag_buffer_size - 1)
-    return false;
+    return 0;
   std::memcpy(tag, next, length);
   tag[length] = '\0';
   next = stop + 2;
-  return true;
+  return length;
 }
 #endif
 
@@ -100,6 +102,7 @@ inline bool take_usual_word(const unsigned char*& next, char* tag) {
 
 // The usual word has a line of its own, ended by CR LF, with the next word
 // right after it; the rest goes the longer way.
-bool read_na_tag(na_input& in, char* tag) {
-  return take_usual_word(in.next, tag) || read_any_word(in, tag);
+unsigned read_na_tag(na_input& in, char* tag) {
+  unsigned length = take_usual_word(in.next, tag);
+  return length != 0 ? length : read_any_word(in, tag);
 }

@@ -29,9 +29,9 @@ const unsigned char* end_of_word_bytes(const unsigned char* at) {
 
 }  // namespace
 
-bool read_na_tag(na_input& in, char* tag) {
+unsigned read_na_tag(na_input& in, char* tag) {
   if (!skip_white_space(in, in.next))
-    return false;
+    return 0;
   // The position is kept in locals rather than in `in`: the stores into
   // `tag` could otherwise change `in.next` as far as the compiler knows.
   const unsigned char* at = in.next;
@@ -46,10 +46,10 @@ bool read_na_tag(na_input& in, char* tag) {
     if (*stop != '\0' || length >= tag_buffer_size) {
       stop = finish_word(in, tag, at, length, stop);
       if (stop == 0)
-        return false;
+        return 0;
     }
   }
   skip_white_space(in, stop);
   // A word that a read error may have cut short is not a tag.
-  return in.error == na_no_error;
+  return in.error == na_no_error ? length : 0;
 }

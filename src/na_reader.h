@@ -35,11 +35,12 @@ void na_input_start(na_input& in, std::FILE* file);
 /// Returns the end-of-input indicator.
 inline bool na_at_end(const na_input& in) { return in.at_end; }
 
-/// Reads the next word into `tag` (tag_buffer_size bytes) and moves past the
-/// white space after it.  Returns false when no word was read: the input
-/// ended first, or `in.error` says why not (for a word too long, `tag`
-/// then holds its first 51 characters).
-bool read_na_tag(na_input& in, char* tag);
+/// Reads the next word into `tag` (tag_buffer_size bytes), zero-terminated,
+/// and moves past the white space after it.  Returns the word's length, 1
+/// to 51, or 0 when no word was read: the input ended first, or `in.error`
+/// says why not (for a word too long, `tag` then holds its first 51
+/// characters).
+unsigned read_na_tag(na_input& in, char* tag);
 
 // Called once a tag: Open Watcom's callers take every register it uses as
 // lost, which spares it the saving and restoring of them on each call.

@@ -639,8 +639,9 @@ std::string torvex_file(const lines& tags) {
   write_bcl_header(*out, "2:5020/1", 1766412000UL);
   char tag[tag_buffer_size];
   for (const std::string& t : tags) {
-    tag[t.copy(tag, sizeof tag - 1)] = '\0';
-    write_bcl_entry(*out, tag);
+    unsigned length = static_cast<unsigned>(t.copy(tag, sizeof tag - 1));
+    tag[length] = '\0';
+    write_bcl_entry(*out, tag, length);
   }
   EXPECT_TRUE(block_output_flush(*out));
   std::string bytes = contents_of(file);

@@ -37,6 +37,11 @@ struct tag_buffer {
   char bytes[tag_buffer_size];
 };
 
+// Writes the entry for `tag` as the converter does, with its length.
+void write_entry(block_output& out, const std::string& tag) {
+  write_bcl_entry(out, tag_buffer(tag).bytes, static_cast<unsigned>(tag.size()));
+}
+
 struct header_case {
   std::string address;
   unsigned long created;
@@ -81,7 +86,7 @@ class EntryTest : public testing::TestWithParam<entry_case> {};
 TEST_P(EntryTest, WritesLengthFlagsTagAndEnd) {
   const entry_case& c = GetParam();
   EXPECT_EQ(written_by([&](block_output& out) {
-              write_bcl_entry(out, tag_buffer(c.tag).bytes);
+              write_entry(out, c.tag);
             }),
             c.bytes);
 }
@@ -102,7 +107,7 @@ TEST(WriterTest, EntriesAcrossManyBlocksArriveInOrder) {
     tags.push_back("AREA" + std::to_string(i) + std::string(i % 40, 'X'));
   std::string bytes = written_by([&](block_output& out) {
     for (const std::string& tag : tags)
-      write_bcl_entry(out, tag_buffer(tag).bytes);
+      write_entry(out, tag);
   });
   std::string expected = entries(tags);
   EXPECT_EQ(bytes.size(), expected.size());
@@ -112,9 +117,9 @@ TEST(WriterTest, EntriesAcrossManyBlocksArriveInOrder) {
 TEST(WriterTest, WriteZerosWritesExactlyTheCount) {
   for (int count : {-5, 0, 1, 7, 256, 200000}) {
     std::string bytes = written_by([&](block_output& out) {
-      write_bcl_entry(out, tag_buffer("A").bytes);
+      write_entry(out, "A");
       write_zeros(out, count);
-      write_bcl_entry(out, tag_buffer("B").bytes);
+      write_entry(out, "B");
     });
     std::string zeros(count > 0 ? count : 0, '\0');
     EXPECT_EQ(bytes, "\x0E\0\x08\0\0\0\0\0\0\0A\0\0\0"s + zeros +

@@ -94,15 +94,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> tags;
   char tag[tag_buffer_size];
   int calls = 0;
-  while (!na_at_end(in) && read_na_tag(in, tag)) {
+  unsigned length;
+  while (!na_at_end(in) && (length = read_na_tag(in, tag)) != 0) {
     ++calls;
-    std::size_t length = std::strlen(tag);
+    check(length == std::strlen(tag), "the length is the tag's");
     check(length <= max_tag, "a tag fits the buffer");
     for (std::size_t i = 0; i < length; ++i)
       check(!is_white(static_cast<unsigned char>(tag[i])),
             "a tag holds no white space or NUL");
     tags.push_back(tag);
-    write_bcl_entry(out, tag);
+    write_bcl_entry(out, tag, length);
   }
   check(block_output_flush(out), "the output is written");
   std::string bcl = streams.close();

@@ -31,9 +31,12 @@ reading read_all(const std::string& bytes) {
   char tag[tag_buffer_size];
   while (!na_at_end(*in)) {
     ++r.calls;
-    bool got = read_na_tag(*in, tag);
-    if (got)
+    unsigned length = read_na_tag(*in, tag);
+    bool got = length != 0;
+    if (got) {
       r.words.push_back(tag);
+      EXPECT_EQ(length, r.words.back().size()) << "the length of " << tag;
+    }
     if (!got || na_at_end(*in)) {
       r.indicator_set_by_last_call = na_at_end(*in);
       if (!got && in->error == na_tag_too_long)
@@ -127,7 +130,7 @@ TEST(ReaderTest, AReadErrorIsNotTheEnd) {
   auto in = std::make_unique<na_input>();
   na_input_start(*in, file);
   char tag[tag_buffer_size];
-  EXPECT_FALSE(read_na_tag(*in, tag));
+  EXPECT_EQ(read_na_tag(*in, tag), 0u);
   EXPECT_EQ(in->error, na_read_failed);
   EXPECT_TRUE(na_at_end(*in));
   std::fclose(file);
