@@ -23,9 +23,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # No build time in the program: two builds of one source give one EXE.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp")
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
-# The program's own code for the Pentium (MinGW-w64's default is the
-# Pentium Pro), tuned for today's processors.  The runtime linked in comes
-# built for the Pentium Pro: tests/check_windows_processor lists it.
+# The program's code for the Pentium (MinGW-w64's default is the Pentium
+# Pro), tuned for today's processors.  The runtime comes built for the
+# Pentium Pro: the programs take in only those of its parts that hold no
+# Pentium Pro instruction, as tests/check_windows_processor checks.
 set(CMAKE_C_FLAGS_INIT "-march=pentium -mtune=generic")
 set(CMAKE_CXX_FLAGS_INIT "-march=pentium -mtune=generic")
 

@@ -20,8 +20,8 @@ const unsigned bcl_generator_size = 31;
 /// Characters of the header's origin field, the longest address it holds.
 const unsigned bcl_origin_size = 51;
 
-/// Where the creation time (signed 32-bit seconds since 1970-01-01 UTC) and
-/// the list flags lie in the header.
+/// Where the creation time (unsigned 32-bit seconds since 1970-01-01 UTC,
+/// which runs to 2106-02-07) and the list flags lie in the header.
 const unsigned bcl_created_offset =
     bcl_signature_size + bcl_generator_size + bcl_origin_size;
 const unsigned bcl_list_flags_offset = bcl_created_offset + 4;

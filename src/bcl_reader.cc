@@ -74,14 +74,6 @@ unsigned long get_u32(const unsigned char* bytes) {
          static_cast<unsigned long>(bytes[3]) << 24;
 }
 
-// The four bytes as a signed 32-bit number, whatever the width of long.
-long get_s32(const unsigned char* bytes) {
-  unsigned long value = get_u32(bytes);
-  if (value < 0x80000000UL)
-    return static_cast<long>(value);
-  return -static_cast<long>(0xFFFFFFFFUL - value) - 1;
-}
-
 // Returns the first zero byte from `at` on before `stop`, or 0.  Most
 // descriptions and addresses are empty: their zero is looked at first.
 inline const unsigned char* string_end(const unsigned char* at, const unsigned char* stop) {
@@ -231,7 +223,7 @@ bcl_result read_bcl_header(bcl_input& in, bcl_header& header) {
   at += bcl_signature_size;
   copy_field(header.generator, at, bcl_generator_size);
   copy_field(header.origin, at + bcl_generator_size, bcl_origin_size);
-  header.created = get_s32(in.next + bcl_created_offset);
+  header.created = get_u32(in.next + bcl_created_offset);
   header.flags = get_u32(in.next + bcl_list_flags_offset);
   header.size = bcl_header_size;
   header.destination[0] = '\0';

@@ -39,7 +39,7 @@ struct bcl_header {
   char generator[bcl_generator_size + 1];
   char origin[bcl_origin_size + 1];
   char destination[bcl_origin_size + 1];
-  long created;
+  unsigned long created;
   unsigned long flags;
   unsigned size;
 };

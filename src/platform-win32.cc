@@ -36,8 +36,6 @@ void write_typed(const wchar_t* typed) {
 
 }  // namespace
 
-int wmain(int argc, wchar_t* argv[]) { return program_main(argc, argv); }
-
 // Windows 95, 98 and ME set GetVersion's high bit; their Unicode file and
 // console functions are there, but only to fail.
 const char* unfit_system_line() {

@@ -5,15 +5,11 @@
 // The civil date is reckoned from the count of days, in 400-year eras that
 // start on 1 March, without the C library's gmtime: its range and its
 // time_t differ from one system to the next, and the date must not.
-void format_utc(long seconds, char* text) {
-  const long day = 86400L;
-  long days = seconds / day;
-  long time = seconds % day;
-  if (time < 0) {
-    time += day;
-    --days;
-  }
-  long z = days + 719468L;  // days since 0000-03-01; positive from 1901 on
+void format_utc(unsigned long seconds, char* text) {
+  const unsigned long day = 86400UL;
+  long days = static_cast<long>(seconds / day);  // 49710 at most
+  long time = static_cast<long>(seconds % day);
+  long z = days + 719468L;  // days since 0000-03-01
   long era = z / 146097L;
   long of_era = z - era * 146097L;
   long year_of_era =

@@ -45,7 +45,7 @@ std::string le16(unsigned value) {
   return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8 & 0xFF)};
 }
 
-// A header as other writers make it, with a signed time.
+// A header as other writers make it.
 struct header_fields {
   std::string generator = "TORVEX";
   std::string origin = "2:5020/1.10";
@@ -132,6 +132,19 @@ TEST_F(Bcl2na, AMissingInputCreatesNoOutput) {
   EXPECT_FALSE(fs::exists(output));
 }
 
+// As the converter's (EndToEnd.AWildcardInANameIsTakenAsTyped).
+TEST_F(Bcl2na, AWildcardInANameIsTakenAsTyped) {
+  if (!the.windows_paths)
+    GTEST_SKIP() << "only a Windows program's start-up code expands wildcards";
+  write_file(dir / name("other.bcl"), read_file(input));
+  for (const std::string& pattern : {"echoe?.bcl"s, "*.bcl"s}) {
+    fs::path typed = dir / name(pattern);
+    expect_failure(run({typed, output}), 17,
+                   "Can't open files '" + shown(typed) + "' for reading.\n");
+    EXPECT_FALSE(fs::exists(output)) << pattern;
+  }
+}
+
 // The input is only read: unlike the converter's, it may be read-only.
 TEST_F(Bcl2na, AReadOnlyInputIsRead) {
   fs::permissions(input, fs::perms::owner_read | fs::perms::group_read |
@@ -195,14 +208,34 @@ std::pair<std::string, std::string> numbered_bcl(int count) {
   return {bcl, echolist(tags)};
 }
 
+// Two areas, then a damaged entry: a file that did not reach the disk
+// matters more than the damage.
+std::string damaged_after_two() {
+  return numbered_bcl(2).first + "\x05\x00"s;
+}
+
 TEST_F(Bcl2na, AFullDiskIsAFailure) {
   if (the.dos_drive)
     GTEST_SKIP() << "DOS has no /dev/full; AFullDriveIsAFailure stands in";
   // Small enough for the last flush, and large enough to fail mid-run.
-  for (int areas : {3, 100000}) {
-    make_input(input, numbered_bcl(areas).first);
+  for (const std::string& bcl :
+       {numbered_bcl(3).first, numbered_bcl(100000).first, damaged_after_two()}) {
+    make_input(input, bcl);
     expect_failure(run({input, "/dev/full"}), 21,
                    "Can't write file '/dev/full'.\n");
+  }
+}
+
+// The output's close fails, its bytes written: on a network share or a
+// removable disk the last flush or the close may be where a write fails.
+TEST_F(Bcl2na, AFailedCloseOfTheOutputIsAFailure) {
+  if (std::string why = why_no_preload(); !why.empty())
+    GTEST_SKIP() << why;
+  for (const std::string& bcl : {numbered_bcl(3).first, damaged_after_two()}) {
+    make_input(input, bcl);
+    outcome result =
+        run({input, output}, with_stdio_shim({"TORVEX_FCLOSE_FAILS=" + output.string()}));
+    expect_failure(result, 21, "Can't write file '" + shown(output) + "'.\n");
   }
 }
 
@@ -218,12 +251,14 @@ TEST_F(Bcl2na, AFullDriveIsAFailure) {
   fs::path out = small / name("out.na");
   struct drive_case {
     int free;
-    int areas;
+    std::string bcl;
   };
-  for (drive_case c : {drive_case{0, 3}, drive_case{65536, 10000}}) {
+  for (const drive_case& c : {drive_case{0, numbered_bcl(3).first},
+                              drive_case{0, damaged_after_two()},
+                              drive_case{65536, numbered_bcl(10000).first}}) {
     if (the.dos_drive && the.free_room_env.empty() && c.free == 0)
       continue;  // DOSBox drops its last flush's error: see doc/developing.md
-    make_input(input, numbered_bcl(c.areas).first);
+    make_input(input, c.bcl);
     SCOPED_TRACE(std::to_string(c.free) + " bytes free");
     expect_failure(run({input, out}, on_small_drive(small, c.free)), 21,
                    "Can't write file '" + shown(out) + "'.\n");
@@ -248,6 +283,30 @@ TEST_F(Bcl2na, AReadErrorIsAFailure) {
   EXPECT_EQ(result.console,
             banner + "Can't read file '" + shown(unreadable) + "'.\n");
   EXPECT_EQ(fs::file_size(output), 0u);
+}
+
+// The file fails to read after the program's first block, the header
+// included: every area that the block holds whole is written, then the run
+// ends with the error, whether an entry ends with the block or runs past it.
+TEST_F(Bcl2na, AReadErrorAfterTheFirstBlockKeepsItsAreas) {
+  if (std::string why = why_no_preload(); !why.empty())
+    GTEST_SKIP() << why;
+  const unsigned long block = the.dos_rules ? 12288 : 65536;
+  for (unsigned long whole : {block - 350, block - 350 - 5}) {
+    SCOPED_TRACE(std::to_string(whole) + " bytes of entries before the error");
+    std::string bcl = header({});
+    std::vector<std::string> lines;
+    for (const entry_fields& e : entries_of_size(whole)) {
+      bcl += entry(e);
+      lines.push_back(e.tag + " " + e.description);
+    }
+    make_input(input, bcl + entries_of({{"NEXT"}, {"LAST"}}));
+    outcome result = run({input, output},
+                         with_stdio_shim({"TORVEX_FREAD_FAILS=" + input.string(),
+                                          "TORVEX_FREAD_FAILS_AFTER=" + std::to_string(block)}));
+    expect_failure(result, 22, "Can't read file '" + shown(input) + "'.\n");
+    EXPECT_EQ(read_file(output), echolist(lines));
+  }
 }
 
 TEST_F(Bcl2na, AFileThatIsNotBclIsRefusedAndEmptiesTheOutput) {
@@ -306,6 +365,17 @@ damage_case far_in_the_file() {
   return c;
 }
 
+// Damage at byte `offset`, after sound entries, where the offset's low
+// part carries into its units of 64 KiB.
+damage_case at_byte(const char* name, unsigned long offset) {
+  damage_case c{name, "", {}, "\x05\x00"s};
+  for (const entry_fields& e : entries_of_size(offset - 350)) {
+    c.before += entry(e);
+    c.lines.push_back(e.tag + " " + e.description);
+  }
+  return c;
+}
+
 // An entry of 40000 bytes, larger than the DOS program's block, whose
 // strings do not end inside it or which runs past the end of the file.
 damage_case large(const char* name, std::string damaged) {
@@ -335,6 +405,8 @@ INSTANTIATE_TEST_SUITE_P(
                     le16(17) + le32(8) + le32(0) + "NEXT\0\0AB"s},
         damage_case{"FirstEntry", "", {}, "\x05\x00"s + entry({"NEXT"})},
         far_in_the_file(),
+        at_byte("AtByte65536", 65536),
+        at_byte("AtByte655360", 655360),
         large("LargeTagNotEnded", le16(40000) + le32(8) + le32(0) + long_tag +
                                       "TAIL" + entry({"NEXT"})),
         large("LargeAddressNotEnded", le16(40000) + le32(8) + le32(0) +
@@ -517,6 +589,10 @@ INSTANTIATE_TEST_SUITE_P(
                              1700000000, 1}) +
                          entry({"ECHO"}),
                      sum("complete", 1, 0, "Tosser"), {"ECHO"}},
+        foreign_case{"TheControlBytesBounds",
+                     header({"Unit\x1Fsep\x20~\x7F", hpt_origin, 1700000000, 1}) +
+                         entry({"ECHO"}),
+                     sum("complete", 1, 0, "Unit?sep ~?"), {"ECHO"}},
         foreign_case{"ControlBytesInTheHeader",
                      header({"Tab\there\x7F\x1B[2J\x80\xFF", "2:50\r\n20/52\x01",
                              1700000000, 1}) +
@@ -542,12 +618,24 @@ INSTANTIATE_TEST_SUITE_P(
                                      {"", "", "", remove}}),
                      sum("complete", 1, 0), {"ECHO"}},
         foreign_case{"NoEntries", header(tosser()), sum("complete", 0, 0), {}},
+        // Larger than the DOS program's block by one byte, and by more with
+        // an empty tag.
+        foreign_case{"AnEntryOneByteLargerThanADosBlock",
+                     header(tosser()) + entries_of({{"BIG", std::string(12273, 'D')}, {"NEXT"}}),
+                     sum("complete", 2, 0), {"BIG " + std::string(12273, 'D'), "NEXT"}},
+        foreign_case{"ALargerEntryWithAnEmptyTagHoldsNoArea",
+                     header(tosser()) + entries_of({{"", std::string(13000, 'D')}, {"ECHO"}}),
+                     sum("complete", 1, 0), {"ECHO"}},
+        // The time is an unsigned count: it runs past 2038 to 2106.
         created_at("Epoch", 0, "1970-01-01 00:00:00"),
-        created_at("BeforeTheEpoch", -1, "1969-12-31 23:59:59"),
-        created_at("Earliest", INT32_MIN, "1901-12-13 20:45:52"),
-        created_at("Latest", INT32_MAX, "2038-01-19 03:14:07"),
+        created_at("LastSigned32BitSecond", INT32_MAX, "2038-01-19 03:14:07"),
+        created_at("PastTheSigned32BitEnd", 0x80000000LL, "2038-01-19 03:14:08"),
+        created_at("In2040", 2208988800LL, "2040-01-01 00:00:00"),
+        created_at("In2106", 4291747200LL, "2106-01-01 00:00:00"),
+        created_at("Latest", UINT32_MAX, "2106-02-07 06:28:15"),
         created_at("LeapDay", 951782400, "2000-02-29 00:00:00"),
-        created_at("LeapDayBeforeTheEpoch", -2077704000, "1904-02-29 12:00:00"),
+        created_at("LeapDayPast2038", 3981355200LL, "2096-02-29 12:00:00"),
+        created_at("NoLeapDayIn2100", 4107542400LL, "2100-03-01 00:00:00"),
         created_at("LastDayOfALeapYear", 978307199, "2000-12-31 23:59:59"),
         all_high_bytes(), long_tags(), many_entries()),
     [](const testing::TestParamInfo<foreign_case>& info) {
@@ -700,8 +788,7 @@ long long created_of(const std::string& bcl) {
   unsigned long created = 0;
   for (int i = 3; i >= 0; --i)
     created = created << 8 | static_cast<unsigned char>(bcl.at(86 + i));
-  return created < 0x80000000UL ? static_cast<long long>(created)
-                                : static_cast<long long>(created) - 0x100000000LL;
+  return static_cast<long long>(created);
 }
 
 // Seeded lists of tags of every length the converter takes, of every byte it

@@ -86,4 +86,20 @@ inline std::string bcl_entry_bytes(const bcl_entry_fields& e) {
          static_cast<char>((size >> 8) & 0xFF) + rest;
 }
 
+/// Returns sound entries of `bytes` bytes in all (20 or more): AREA0,
+/// AREA1, ..., of about 100 bytes each, their descriptions padding them, so
+/// that the next entry starts at a place chosen to the byte.
+inline std::vector<bcl_entry_fields> entries_of_size(unsigned long bytes) {
+  std::vector<bcl_entry_fields> made;
+  for (unsigned long i = 0; bytes > 0; ++i) {
+    unsigned long size = bytes >= 200 ? 100 : bytes;
+    bcl_entry_fields e;
+    e.tag = "AREA" + std::to_string(i);
+    e.description.assign(size - 13 - e.tag.size(), 'd');
+    made.push_back(e);
+    bytes -= size;
+  }
+  return made;
+}
+
 #endif

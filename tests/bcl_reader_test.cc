@@ -231,9 +231,14 @@ INSTANTIATE_TEST_SUITE_P(
         foreign_case{"AnEntryOfTheLargestSize", header_with(1),
                      {with_later(area("MAX"), std::string(65535 - 16, 'X')), area("NEXT")},
                      {"MAX", "NEXT"}, 0},
+        foreign_case{"AnEntryOneByteLargerThanADosBlock", header_with(1),
+                     {area("BIG", std::string(12273, 'D')), area("NEXT")},
+                     {"BIG " + std::string(12273, 'D'), "NEXT"}, 0},
         foreign_case{"EmptyTagsHoldNoArea", header_with(2),
                      {area("", "a description alone"), area("", "", "", 16), area("REAL")},
                      {"REAL"}, 0},
+        foreign_case{"ALargerEntryWithAnEmptyTagHoldsNoArea", header_with(1),
+                     {area("", std::string(13000, 'D')), area("ECHO")}, {"ECHO"}, 0},
         foreign_case{"LongTagsAndHighBytesUnchanged", header_with(1),
                      {area(std::string(52, 'L')), area(std::string(300, 'M'), "\x80\xC4\xFF"),
                       area("\xE0\xF5\xE8.\xEC\xEE\xE9", "\x8F\xE0\xA8\xA2\xA5\xE2 \t\r mixed")},
@@ -253,14 +258,14 @@ TEST(HeaderTest, ReadsEveryFieldEvenWhenItFillsItsRoom) {
   bcl_header_fields h;
   h.generator = "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234";  // 31 bytes, no zero
   h.origin = std::string(51, '9');
-  h.created = 0x80000000UL;
+  h.created = 0xFFFFFFFFUL;
   h.flags = 3;
   h.reserved = std::string(256, '\xAA');
   conversion r = convert(bcl_header_bytes(h));
   ASSERT_EQ(r.header_result, bcl_read);
   EXPECT_EQ(std::string(r.header.generator), h.generator);
   EXPECT_EQ(std::string(r.header.origin), h.origin);
-  EXPECT_EQ(r.header.created, -2147483647L - 1);
+  EXPECT_EQ(r.header.created, 0xFFFFFFFFUL);
   EXPECT_EQ(r.header.flags, 3u);
   EXPECT_EQ(r.result, bcl_end);
   EXPECT_EQ(r.output, "");
@@ -274,7 +279,7 @@ TEST(HeaderTest, KeepsTheFieldsBytesAfterTheirFirstZero) {
   ASSERT_EQ(r.header_result, bcl_read);
   EXPECT_EQ(std::string(r.header.generator), "HPT");  // what is shown
   EXPECT_EQ(std::string(r.header.generator + 4), "junk");
-  EXPECT_EQ(r.header.created, 1766412000L);
+  EXPECT_EQ(r.header.created, 1766412000UL);
   EXPECT_EQ(r.header.flags, 1u);
 }
 
@@ -369,7 +374,11 @@ INSTANTIATE_TEST_SUITE_P(
         damaged_case{"LargerThanADosBlockWithItsAddressNotEnded", two_areas(),
                      entry_of("\x40\x9C"s, "TAG\0DESCRIPTION\0"s + std::string(39974, 'A'))},
         damaged_case{"LargerThanADosBlockWithItsTagEndingPastItsSize", two_areas(),
-                     entry_of("\xC8\x32"s, std::string(12990, 'T')) + bcl_entry_bytes(area("X"))}),
+                     entry_of("\xC8\x32"s, std::string(12990, 'T')) + bcl_entry_bytes(area("X"))},
+        // Where the offset's low part carries into its units of 64 KiB.
+        damaged_case{"AtByte65535", entries_of_size(65535 - 350), "\x05\0"s},
+        damaged_case{"AtByte65536", entries_of_size(65536 - 350), "\x05\0"s},
+        damaged_case{"AtByte655360", entries_of_size(655360 - 350), "\x05\0"s}),
     [](const testing::TestParamInfo<damaged_case>& info) { return info.param.name; });
 
 // SpaceToss's files: the 351-byte header with the address the list is
@@ -580,6 +589,47 @@ TEST(ReaderTest, AReadErrorAfterTheFirstBlockStopsTheEntries) {
   std::fclose(out_file);
 }
 
+struct read_error_case {
+  const char* name;
+  unsigned long before;  // bytes of the sound entries wholly in the first block
+  std::string next;      // the entry that starts there, and what follows
+};
+
+void PrintTo(const read_error_case& c, std::ostream* os) { *os << c.name; }
+
+class ReadErrorTest : public testing::TestWithParam<read_error_case> {};
+
+// The file fails to read after its first block, the header included: every
+// area that the block holds whole is written, then the run stops for the
+// error, whether an entry ends with the block or runs past it.
+TEST_P(ReadErrorTest, StopsAfterTheAreasOfTheFirstBlock) {
+  const read_error_case& c = GetParam();
+  std::vector<bcl_entry_fields> whole = entries_of_size(c.before);
+  std::string bytes = bcl_file(whole) + c.next;
+  ASSERT_GT(bytes.size(), io_block_size);
+  lines areas;
+  for (const bcl_entry_fields& e : whole)
+    areas.push_back(e.tag + " " + e.description);
+  std::FILE* out_file = temporary_stream();
+  std::FILE* file = stream_with(bytes);
+  conversion r = convert_file(file, out_file, [&] { ASSERT_TRUE(close_descriptor_under(file)); });
+  EXPECT_EQ(r.result, bcl_read_failed);
+  EXPECT_EQ(r.counts.written, areas.size());
+  EXPECT_TRUE(r.output == echolist(areas)) << r.output.size() << " bytes";
+  std::fclose(file);
+  std::fclose(out_file);
+}
+
+const std::string two_after = bcl_entry_bytes(area("NEXT")) + bcl_entry_bytes(area("LAST"));
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, ReadErrorTest,
+    testing::Values(
+        read_error_case{"AnEntryEndsWithTheBlock", io_block_size - bcl_header_size, two_after},
+        read_error_case{"AnEntryRunsPastTheBlock", io_block_size - bcl_header_size - 5,
+                        two_after}),
+    [](const testing::TestParamInfo<read_error_case>& info) { return info.param.name; });
+
 TEST(EcholistWriterTest, AFailedWriteStopsTheRun) {
   std::string path = testing::TempDir() + "bcl2na_read_only_stream";
   std::FILE* created = std::fopen(path.c_str(), "wb");
@@ -606,27 +656,63 @@ TEST(OffsetTest, WritesBothPartsInDecimal) {
   for (const offset_case& c : {offset_case{{0, 0}, "0"}, offset_case{{0, 9}, "9"},
                                offset_case{{0, 65535}, "65535"}, offset_case{{1, 0}, "65536"},
                                offset_case{{65535, 65535}, "4294967295"},
+                               offset_case{{10, 0}, "655360"},
+                               offset_case{{1000, 0}, "65536000"},
                                offset_case{{65536, 0}, "4294967296"},
+                               offset_case{{65536, 1}, "4294967297"},
                                offset_case{{65536, 350}, "4294967646"},
                                offset_case{{123456789, 4321}, "8090864128225"},
                                offset_case{{0xFFFFFFFFUL, 0xFFFF}, "281474976710655"}})
     EXPECT_EQ(offset_text(c.at), c.text);
 }
 
-TEST(UtcTextTest, WritesTheCivilDateOfEverySigned32BitTime) {
+TEST(UtcTextTest, WritesTheCivilDateOfUnsigned32BitTimes) {
   struct {
-    long seconds;
+    unsigned long seconds;
     const char* text;
-  } cases[] = {{0, "1970-01-01 00:00:00"},          {-1, "1969-12-31 23:59:59"},
-               {-2147483647L - 1, "1901-12-13 20:45:52"},
-               {2147483647L, "2038-01-19 03:14:07"}, {951782400L, "2000-02-29 00:00:00"},
-               {68169600L, "1972-02-29 00:00:00"},   {-86400L, "1969-12-31 00:00:00"},
-               {-192522497L, "1963-11-25 17:31:43"}, {1766412000L, "2025-12-22 14:00:00"}};
+  } cases[] = {{0, "1970-01-01 00:00:00"},          {2147483647UL, "2038-01-19 03:14:07"},
+               {2147483648UL, "2038-01-19 03:14:08"}, {2208988800UL, "2040-01-01 00:00:00"},
+               {4291747200UL, "2106-01-01 00:00:00"}, {4294967295UL, "2106-02-07 06:28:15"},
+               {951782400UL, "2000-02-29 00:00:00"},  {68169600UL, "1972-02-29 00:00:00"},
+               {4107542399UL, "2100-02-28 23:59:59"}, {4107542400UL, "2100-03-01 00:00:00"},
+               {1766412000UL, "2025-12-22 14:00:00"}};
   for (const auto& c : cases) {
     char text[utc_text_size];
     format_utc(c.seconds, text);
     EXPECT_STREQ(text, c.text) << c.seconds;
   }
+}
+
+// Every day that the header's time reaches, at its first and its last
+// second, against a calendar of the test's own, counted a day at a time.
+TEST(UtcTextTest, EveryDayTo2106IsTheCalendarsCountedDayByDay) {
+  const int month_days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  int year = 1970, month = 1, day = 1, wrong = 0;
+  const unsigned long long last = 0xFFFFFFFFULL;
+  for (unsigned long long midnight = 0; midnight <= last; midnight += 86400) {
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", year, month, day);
+    unsigned long long evening = std::min(midnight + 86399, last);
+    for (unsigned long long seconds : {midnight, evening}) {
+      char text[utc_text_size];
+      format_utc(static_cast<unsigned long>(seconds), text);
+      std::string expected = date + (seconds == midnight ? " 00:00:00"s
+                                     : seconds == last   ? " 06:28:15"s
+                                                         : " 23:59:59"s);
+      if (text != expected && ++wrong <= 5)
+        ADD_FAILURE() << seconds << ": " << text << ", not " << expected;
+    }
+    bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    if (++day > month_days[month - 1] + (month == 2 && leap ? 1 : 0)) {
+      day = 1;
+      if (++month > 12) {
+        month = 1;
+        ++year;
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "days shown wrong";
+  EXPECT_EQ(year * 10000 + month * 100 + day, 21060208);  // the day after the last
 }
 
 // TORVEX's own files: random lists of tags through the real writer, then

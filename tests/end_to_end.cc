@@ -235,6 +235,25 @@ std::string piped(const std::string& typed) {
 
 int success_status() { return the.dos_rules ? 10 : 0; }
 
+std::string why_no_preload() {
+  if (!the.prefix.empty())
+    return "LD_PRELOAD would reach " + the.prefix.front() + ", not the program";
+#if defined(__SANITIZE_ADDRESS__)
+  return "AddressSanitizer's runtime must be the first library loaded";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  return "AddressSanitizer's runtime must be the first library loaded";
+#endif
+#endif
+  return "";
+}
+
+std::vector<std::string> with_stdio_shim(const std::vector<std::string>& settings) {
+  std::vector<std::string> words = {"env", "LD_PRELOAD=" TORVEX_STDIO_SHIM};
+  words.insert(words.end(), settings.begin(), settings.end());
+  return words;
+}
+
 std::pair<std::string, std::vector<std::string>> numbered_list(int count) {
   std::pair<std::string, std::vector<std::string>> list;
   for (int i = 0; i < count; ++i) {

@@ -125,6 +125,15 @@ std::pair<std::string, std::vector<std::string>> numbered_list(int count);
 /// with `free` bytes of room (0 or 64 KiB).
 std::vector<std::string> on_small_drive(const fs::path& small, int free);
 
+/// Why LD_PRELOAD would not reach the program alone, or "" where it does:
+/// a prefix (Wine, QEMU, valgrind, DOSBox) would take it in the program's
+/// place, and AddressSanitizer's runtime will not start after another.
+std::string why_no_preload();
+
+/// The words to run the program under with tests/stdio_shim.cc preloaded
+/// and `settings` ("NAME=value") in its environment.
+std::vector<std::string> with_stdio_shim(const std::vector<std::string>& settings);
+
 /// A file's bytes and modification time, to show that a run left it alone.
 struct snapshot {
   std::string bytes;

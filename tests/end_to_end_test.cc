@@ -126,6 +126,21 @@ TEST_F(EndToEnd, AMissingInputCreatesNoOutput) {
   EXPECT_FALSE(fs::exists(output));
 }
 
+// A name is the name typed: a wildcard in it picks no file, even where one
+// matches, as cmd hands it on.  Only Windows' start-up code expands them,
+// and only when asked.
+TEST_F(EndToEnd, AWildcardInANameIsTakenAsTyped) {
+  if (!the.windows_paths)
+    GTEST_SKIP() << "only a Windows program's start-up code expands wildcards";
+  write_file(dir / name("other.na"), "OTHER\r\n");
+  for (const std::string& pattern : {"echoe?.na"s, "*.na"s}) {
+    fs::path typed = dir / name(pattern);
+    expect_failure(run({typed, output, address}), 17,
+                   "Can't open files '" + shown(typed) + "' for reading.\n");
+    EXPECT_FALSE(fs::exists(output)) << pattern;
+  }
+}
+
 TEST_F(EndToEnd, AReadOnlyInputCannotBeOpenedForUpdate) {
   fs::permissions(input, fs::perms::owner_read | fs::perms::group_read |
                              fs::perms::others_read);
@@ -217,6 +232,16 @@ TEST_F(EndToEnd, AFullDiskIsAFailure) {
     outcome result = run({input, "/dev/full", address});
     expect_failure(result, 21, "Can't write file '/dev/full'.\n");
   }
+}
+
+// The output's close fails, its bytes written: on a network share or a
+// removable disk the last flush or the close may be where a write fails.
+TEST_F(EndToEnd, AFailedCloseOfTheOutputIsAFailure) {
+  if (std::string why = why_no_preload(); !why.empty())
+    GTEST_SKIP() << why;
+  outcome result = run({input, output, address},
+                       with_stdio_shim({"TORVEX_FCLOSE_FAILS=" + output.string()}));
+  expect_failure(result, 21, "Can't write file '" + shown(output) + "'.\n");
 }
 
 // Writes to a drive filled up before the run, which only the flush as the
@@ -580,20 +605,56 @@ TEST_F(EndToEnd, AListPipedInThroughDevStdinIsReadToItsEnd) {
   expect_every_tag(result, output, list.second);
 }
 
-TEST_F(EndToEnd, AListFromANamedFifoIsReadToItsEnd) {
-  if (the.dos_drive || the.windows_paths)
-    GTEST_SKIP() << no_pipes;
+// Waits until the process `pid` sleeps, as a FIFO's writer does in open,
+// the one call it makes that waits before it writes.
+void wait_until_asleep(pid_t pid) {
+  for (int tries = 0; tries < 1000; ++tries) {
+    std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+    if (stat.substr(stat.rfind(')') + 2, 1) == "S")
+      return;
+    usleep(1000);
+  }
+  ADD_FAILURE() << "process " << pid << " never slept";
+}
+
+// Runs the program, under the words `before`, on a FIFO that a writer of its
+// own fills with 20000 tags, once it waits in open when `waiting`.
+void expect_a_fifo_read_whole(const fs::path& dir, const fs::path& output,
+                              const std::vector<std::string>& before, bool waiting) {
   auto list = numbered_list(20000);
   fs::path fifo = dir / "echoes.fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0) << std::strerror(errno);
   pid_t writer = feed(list.first, -1, fifo);
-  outcome result = run({fifo, output, address}, hang_limit);
+  if (waiting)
+    wait_until_asleep(writer);
+  outcome result = run({fifo, output, address}, before);
   if (result.status != success_status())
     kill(writer, SIGKILL);  // it may wait for a reader yet
   int written = -1;
   waitpid(writer, &written, 0);
   EXPECT_EQ(written, 0) << "the writer could not write the whole list";
   expect_every_tag(result, output, list.second);
+}
+
+TEST_F(EndToEnd, AListFromANamedFifoIsReadToItsEnd) {
+  if (the.dos_drive || the.windows_paths)
+    GTEST_SKIP() << no_pipes;
+  expect_a_fifo_read_whole(dir, output, hang_limit, false);
+}
+
+// A writer that waits in open goes on as soon as the FIFO has a reader;
+// with each fclose held up, as on a busy system, the FIFO opened for update
+// first would lose that reader as it closed, its writer would die of
+// SIGPIPE, and the run would wait for another for ever.
+TEST_F(EndToEnd, AFifosWaitingWriterFinishesThoughEachCloseIsSlow) {
+  if (the.dos_drive || the.windows_paths)
+    GTEST_SKIP() << no_pipes;
+  if (std::string why = why_no_preload(); !why.empty())
+    GTEST_SKIP() << why;
+  std::vector<std::string> before = {"timeout", "10"};
+  for (const std::string& word : with_stdio_shim({"TORVEX_FCLOSE_HOLD_MS=100"}))
+    before.push_back(word);
+  expect_a_fifo_read_whole(dir, output, before, true);
 }
 
 // The nightly recipes of the user texts, run as the texts show them, in the
@@ -963,9 +1024,12 @@ TEST_F(EndToEnd, TheCreationTimeIsThePinnedClocksWhateverTheZone) {
     long long seconds;
   };
   make_input(input, "ECHO1\r\nECHO2\r\n");
+  // Past 2038, and on DOS's last day, whose dates the kernel takes.
   for (pinned clock : {pinned{"2026-01-15T12:00:00", 1768478400},
                        pinned{"2026-07-01T12:00:00", 1782907200},
-                       pinned{"2026-07-02T06:49:52", 0x6A460A10}}) {
+                       pinned{"2026-07-02T06:49:52", 0x6A460A10},
+                       pinned{"2040-01-01T00:00:00", 2208988800LL},
+                       pinned{"2099-12-31T12:00:00", 4102401600LL}}) {
     for (const std::vector<std::string>& zone :
          {std::vector<std::string>{"env", "-u", "TZ"}, {"env", "TZ=MSK-3"},
           {"env", "TZ=EST5EDT"}, {"env", "TZ=CET-1CEST,M3.5.0,M10.5.0/3"}}) {
@@ -984,6 +1048,33 @@ TEST_F(EndToEnd, TheCreationTimeIsThePinnedClocksWhateverTheZone) {
       EXPECT_LE(created, clock.seconds + (finish - start));
       EXPECT_EQ(bcl, header_without_time(address) + entries({"ECHO1", "ECHO2"}));
     }
+  }
+}
+
+// Past 2038, where a signed 32-bit clock ends, and in 2106, near where the
+// header's unsigned count does: the host program under faketime, which
+// starts its clock there.
+TEST_F(EndToEnd, TheCreationTimeRunsPast2038) {
+  if (std::string why = why_no_preload(); !why.empty())
+    GTEST_SKIP() << "faketime preloads its library: " << why;
+  ASSERT_EQ(run_command({"sh", "-c", "command -v faketime"}).status, 0)
+      << "faketime is needed (Debian: faketime)";
+  struct faked {
+    const char* utc;
+    long long seconds;
+  };
+  for (faked clock : {faked{"2040-01-01 00:00:00", 2208988800LL},
+                      faked{"2106-01-01 00:00:00", 4291747200LL}}) {
+    SCOPED_TRACE(clock.utc);
+    long long start = precise_now();
+    outcome result = run({input, output, address}, {"env", "TZ=UTC0", "faketime", clock.utc});
+    long long finish = precise_now();
+    EXPECT_EQ(result.status, success_status()) << result.console;
+    std::string bcl = read_file(output);
+    ASSERT_GE(bcl.size(), 350u);
+    long long created = take_created(bcl);
+    EXPECT_GE(created, clock.seconds);
+    EXPECT_LE(created, clock.seconds + (finish - start) + 1);
   }
 }
 

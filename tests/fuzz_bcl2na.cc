@@ -25,7 +25,7 @@ struct model {
   bcl_result header_result = bcl_read;
   std::string generator, origin, destination;
   unsigned header_size = 350;
-  long created = 0;
+  unsigned long created = 0;  // unsigned, to 2106
   unsigned long flags = 0;
   bcl_result result = bcl_end;
   std::size_t offset = 0;  // of the damaged entry
@@ -105,9 +105,7 @@ model read_model(const std::string& b) {
   }
   m.generator = b.substr(4, 31).c_str();
   m.origin = b.substr(35, 51).c_str();
-  unsigned long created = u32(b, 86);
-  m.created = created < 0x80000000UL ? static_cast<long>(created)
-                                     : -static_cast<long>(0xFFFFFFFFUL - created) - 1;
+  m.created = u32(b, 86);
   m.flags = u32(b, 90);
   if (long_header(b)) {
     m.header_size = 351;

@@ -8,17 +8,33 @@
 #include <gtest/gtest.h>
 
 #ifdef _WIN32
+#include <fcntl.h>
 #include <io.h>
+#include <process.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 #else
 #include <unistd.h>
 #endif
 
 /// Returns an empty temporary stream, or null when none can be made.
 inline std::FILE* temporary_stream() {
+#ifdef _WIN32
+  // Wine's tmpfile can hand two processes that ask at the same moment one
+  // file, as the tests run side by side: a name of this process's own,
+  // opened only if it is new, and gone when it is closed.
+  static int made = 0;
+  std::string name = (std::filesystem::temp_directory_path() /
+                      ("torvex-" + std::to_string(_getpid()) + "-" +
+                       std::to_string(++made) + ".tmp"))
+                         .string();
+  int fd = _open(name.c_str(), _O_CREAT | _O_EXCL | _O_RDWR | _O_BINARY | _O_TEMPORARY,
+                 _S_IREAD | _S_IWRITE);
+  std::FILE* file = fd < 0 ? nullptr : _fdopen(fd, "w+b");
+#else
   std::FILE* file = std::tmpfile();
-  // Wine's tmpfile can lose a name to another process's at the same moment.
-  for (int tries = 1; file == nullptr && tries < 100; ++tries)
-    file = std::tmpfile();
+#endif
   EXPECT_NE(file, nullptr);
   return file;
 }
