@@ -81,6 +81,19 @@ struct bcl_piece {
   bool last;
 };
 
+/// The length of the tag of the entry of `size` bytes (13 or more) at
+/// `entry` if it is a usual one: its description empty and last, or
+/// followed by an empty administrator's address, their zero bytes ending
+/// the entry; else 0.  The caller confirms it: the tag's first zero byte
+/// must lie that many bytes on.  The one place of the rule for the entries
+/// that bcl2na's writer takes without read_bcl_entry.
+inline unsigned usual_tag_length(const unsigned char* entry, unsigned size) {
+  if ((entry[size - 1] | entry[size - 2]) != 0)
+    return 0;
+  // A byte of the tag before the two zeros: no address.
+  return size - bcl_entry_fixed_size + (entry[size - 3] != 0 ? 1 : 0);
+}
+
 /// Starts reading `file`, which the caller keeps open and closes.
 void bcl_input_start(bcl_input& in, std::FILE* file);
 

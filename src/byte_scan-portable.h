@@ -69,6 +69,16 @@ inline unsigned portable_copy_before_below(void* to, const void* from,
   return portable_bytes_before_below(from, limit);
 }
 
+/// The tag copy of bcl2na's usual entries with the portable scan (see
+/// byte_scan.h).
+struct portable_tag_copy {
+  static const unsigned read_ahead = portable_scan_span;
+  static bool copy(unsigned char* to, const unsigned char* tag, unsigned length) {
+    return length - 1 < portable_scan_span - 1 &&
+           portable_copy_before_below(to, tag, 1) == length;
+  }
+};
+
 // Arithmetic rather than a table, so that a compiler with vector
 // instructions can take many bytes at once.
 inline void portable_blank_white_space(unsigned char* bytes, std::size_t count) {

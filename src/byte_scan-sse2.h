@@ -48,6 +48,15 @@ TORVEX_SSE2 inline unsigned sse2_copy_before_below(void* to, const void* from,
   return first_at_most(low, high, limit);
 }
 
+/// The tag copy of bcl2na's usual entries with the SSE2 scan (see
+/// byte_scan.h).
+struct sse2_tag_copy {
+  static const unsigned read_ahead = sse2_scan_span;
+  TORVEX_SSE2 static bool copy(unsigned char* to, const unsigned char* tag, unsigned length) {
+    return length - 1 < sse2_scan_span - 1 && sse2_copy_before_below(to, tag, 1) == length;
+  }
+};
+
 TORVEX_SSE2 inline void sse2_blank_white_space(unsigned char* bytes, std::size_t count) {
   const __m128i space = _mm_set1_epi8(0x20);
   const __m128i tab = _mm_set1_epi8(0x09);

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "byte_scan.h"
+
 namespace {
 
 // As the systems' own text files end their lines.
@@ -108,6 +110,70 @@ bcl_result write_area(bcl_input& in, bcl_entry& entry, block_output& out,
   return bcl_read;
 }
 
+// Writes the lines of the usual entries from `next` on (usual_tag_length)
+// with their positions in locals, and stops at any other entry, or one
+// that the block holds less of than the entry and the bytes that the tag's
+// copy reads; read_bcl_entry takes that one.  An area marked remove and an
+// empty tag go there too.
+template <class copier>
+inline void write_usual_lines_with(bcl_input& in, block_output& out, unsigned long& written) {
+  const unsigned least = bcl_entry_strings_offset + copier::read_ahead > bcl_entry_fixed_size
+                             ? bcl_entry_strings_offset + copier::read_ahead
+                             : bcl_entry_fixed_size;
+  const unsigned char* at = in.next;
+  unsigned left = static_cast<unsigned>(in.end - at);
+  unsigned char* to = room_for_entry(out);
+  const unsigned char* full = out.block + io_block_size;
+  unsigned lines = 0;  // no more than a block's entries: it reads none
+  while (left >= least) {
+    unsigned size = at[0] | static_cast<unsigned>(at[1]) << 8;
+    // One compare for both: a size below 13 wraps round.
+    if (size - bcl_entry_fixed_size > left - bcl_entry_fixed_size ||
+        (at[2] & bcl_area_remove) != 0)
+      break;
+    unsigned length = usual_tag_length(at, size);
+    if (!copier::copy(to, at + bcl_entry_strings_offset, length))
+      break;
+    std::memcpy(to + length, line_end, line_end_size);
+    to += length + line_end_size;
+    ++lines;
+    at += size;
+    left -= size;
+    if (to >= full) {
+      out.used = static_cast<unsigned>(to - out.block);
+      to = room_for_entry(out);
+    }
+  }
+  in.next = at;
+  out.used = static_cast<unsigned>(to - out.block);
+  written += lines;
+}
+
+#ifdef TORVEX_CHOSEN_SCAN
+// Each is the loop with its scan inlined, chosen once a run of usual
+// entries rather than called through a pointer once an entry.
+__attribute__((flatten)) TORVEX_SSE2 void sse2_write_usual_lines(
+    bcl_input& in, block_output& out, unsigned long& written) {
+  write_usual_lines_with<sse2_tag_copy>(in, out, written);
+}
+
+__attribute__((flatten)) void portable_write_usual_lines(bcl_input& in, block_output& out,
+                                                         unsigned long& written) {
+  write_usual_lines_with<portable_tag_copy>(in, out, written);
+}
+
+void write_usual_lines(bcl_input& in, block_output& out, unsigned long& written) {
+  if (chosen_copy_before_below == &sse2_copy_before_below)
+    sse2_write_usual_lines(in, out, written);
+  else
+    portable_write_usual_lines(in, out, written);
+}
+#else
+void write_usual_lines(bcl_input& in, block_output& out, unsigned long& written) {
+  write_usual_lines_with<tag_copy>(in, out, written);
+}
+#endif
+
 }  // namespace
 
 bcl_result write_echolist(bcl_input& in, block_output& out, bcl_entry& entry,
@@ -116,6 +182,7 @@ bcl_result write_echolist(bcl_input& in, block_output& out, bcl_entry& entry,
   counts.left_out = 0;
   bcl_result result = bcl_read;
   while (result == bcl_read && !out.failed) {
+    write_usual_lines(in, out, counts.written);
     result = read_bcl_entry(in, entry);
     area_fate fate = area_none;
     if (result == bcl_read)

@@ -168,6 +168,33 @@ lines many_areas() {
   return areas;
 }
 
+// Tags of every length to past the longest scan's span, each usual entry,
+// of three strings and of two, between an area marked remove and an empty
+// tag, and entries with a description.
+std::vector<bcl_entry_fields> every_tag_length() {
+  std::vector<bcl_entry_fields> entries;
+  for (std::size_t length = 1; length <= 70; ++length) {
+    std::string tag(length, static_cast<char>('A' + length % 26));
+    entries.push_back(area(tag));
+    entries.push_back(area(tag + ".OLD", "", "", 8 | 16));
+    entries.push_back(two_strings(tag));
+    entries.push_back(area(""));
+    entries.push_back(area(tag, "d"));
+    entries.push_back(two_strings(tag, "d"));
+    entries.push_back(two_strings(tag + ".GONE", "", 8 | 16));
+  }
+  return entries;
+}
+
+lines every_tag_length_areas() {
+  lines areas;
+  for (std::size_t length = 1; length <= 70; ++length) {
+    std::string tag(length, static_cast<char>('A' + length % 26));
+    areas.insert(areas.end(), {tag, tag, tag + " d", tag + " d"});
+  }
+  return areas;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, ForeignFileTest,
     testing::Values(
@@ -222,7 +249,9 @@ INSTANTIATE_TEST_SUITE_P(
                      {area("ECHO")}, {"ECHO"}, 0},
         foreign_case{"HeaderOnly", header_with(0), {}, {}, 0},
         foreign_case{"ManyEntriesAcrossBlocks", header_with(1), many_entries(), many_areas(),
-                     0}),
+                     0},
+        foreign_case{"EveryTagLengthBesideRemovalsAndEmptyTags", header_with(2),
+                     every_tag_length(), every_tag_length_areas(), 140}),
     [](const testing::TestParamInfo<foreign_case>& info) { return info.param.name; });
 
 TEST(HeaderTest, ReadsEveryFieldEvenWhenItFillsItsRoom) {
@@ -301,6 +330,12 @@ std::string cut(std::string bytes, std::size_t less) {
 
 std::vector<bcl_entry_fields> two_areas() { return {area("ONE", "first"), area("TWO")}; }
 
+// The damaged entry `bytes` with sound ones after it, which the usual
+// entries' loop looks past it at.
+std::string amid_entries(std::string bytes) {
+  return bytes + entries({"AFTER.ONE", "AFTER.TWO", "AFTER.THREE", "AFTER.FOUR"});
+}
+
 std::vector<bcl_entry_fields> areas_over_blocks() {
   std::vector<bcl_entry_fields> entries;
   for (int i = 0; i < 5000; ++i)
@@ -321,6 +356,14 @@ INSTANTIATE_TEST_SUITE_P(
         damaged_case{"AdministratorNotEnded", two_areas(), entry_of("\x0F\0"s, "A\0B\0C"s)},
         damaged_case{"StringsEndingPastTheSize", two_areas(),
                      entry_of("\x0E\0"s, "ABCD\0\0\0"s) + bcl_entry_bytes(area("X"))},
+        damaged_case{"SizeBelowThirteenAmidEntries", two_areas(),
+                     amid_entries(entry_of("\x0C\0"s, "\0\0"s))},
+        damaged_case{"TagEndingPastItsSizeAmidEntries", two_areas(),
+                     amid_entries(entry_of("\x0E\0"s, "ABCD"s))},
+        damaged_case{"DescriptionNotEndedAmidEntries", two_areas(),
+                     amid_entries(entry_of("\x0F\0"s, "AB\0\0X"s))},
+        damaged_case{"AdministratorNotEndedAmidEntries", two_areas(),
+                     amid_entries(entry_of("\x10\0"s, "AB\0X\0Y"s))},
         damaged_case{"AfterManyBlocks", areas_over_blocks(), entry_of("\x05\0"s, "")},
         damaged_case{"LargerThanADosBlockAndPastTheEnd", two_areas(),
                      cut(bcl_entry_bytes(area("BIG", std::string(40000, 'D'))), 10000)},
