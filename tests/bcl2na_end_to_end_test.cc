@@ -20,6 +20,7 @@
 
 #include "bcl_model.h"
 #include "end_to_end.h"
+#include "lazy_case.h"
 
 namespace {
 
@@ -338,13 +339,11 @@ struct damage_case {
   std::string damaged;  // from the damaged entry's first byte to the end
 };
 
-void PrintTo(const damage_case& c, std::ostream* os) { *os << c.name; }
-
 class Damage : public Bcl2na,
-               public testing::WithParamInterface<damage_case> {};
+               public testing::WithParamInterface<lazy_case<damage_case>> {};
 
 TEST_P(Damage, EndsTheRunAtTheEntryWithTheAreasBeforeIt) {
-  const damage_case& c = GetParam();
+  const damage_case& c = GetParam().get();
   make_input(input, header({}) + c.before + c.damaged);
   outcome result = run({input, output});
   expect_failure(result, 25,
@@ -358,16 +357,17 @@ const std::string two = entries_of({{"FIRST", "The first"},
                                     {"GONE", "", "", mail_area | remove}});
 
 // So many entries before it that its offset needs more than 16 bits.
-damage_case far_in_the_file() {
+damage_case far_in_the_file(const char* name) {
   auto list = numbered_bcl(5000);
-  damage_case c{"PastTheFirst64KiB", list.first.substr(350), {}, "\x0C\x00"s};
+  damage_case c{name, list.first.substr(350), {}, "\x0C\x00"s};
   c.lines = numbered_list(5000).second;
   return c;
 }
 
 // Damage at byte `offset`, after sound entries, where the offset's low
 // part carries into its units of 64 KiB.
-damage_case at_byte(const char* name, unsigned long offset) {
+template <unsigned long offset>
+damage_case at_byte(const char* name) {
   damage_case c{name, "", {}, "\x05\x00"s};
   for (const entry_fields& e : entries_of_size(offset - 350)) {
     c.before += entry(e);
@@ -404,17 +404,17 @@ INSTANTIATE_TEST_SUITE_P(
         damage_case{"AdministratorNotEnded", two, {"FIRST The first"},
                     le16(17) + le32(8) + le32(0) + "NEXT\0\0AB"s},
         damage_case{"FirstEntry", "", {}, "\x05\x00"s + entry({"NEXT"})},
-        far_in_the_file(),
-        at_byte("AtByte65536", 65536),
-        at_byte("AtByte655360", 655360),
+        lazy_case<damage_case>("PastTheFirst64KiB", far_in_the_file),
+        lazy_case<damage_case>("AtByte65536", at_byte<65536>),
+        lazy_case<damage_case>("AtByte655360", at_byte<655360>),
         large("LargeTagNotEnded", le16(40000) + le32(8) + le32(0) + long_tag +
                                       "TAIL" + entry({"NEXT"})),
         large("LargeAddressNotEnded", le16(40000) + le32(8) + le32(0) +
                                           "TAG\0DESCRIPTION\0"s + std::string(39974, 'A')),
         large("LargePastTheEnd", le16(40000) + le32(8) + le32(0) +
                                      long_tag.substr(0, 30000) + "\0\0\0"s)),
-    [](const testing::TestParamInfo<damage_case>& info) {
-      return std::string(info.param.name);
+    [](const testing::TestParamInfo<lazy_case<damage_case>>& info) {
+      return std::string(info.param.name());
     });
 
 TEST_F(Bcl2na, TheConvertersOwnFileIsReadBack) {
@@ -453,13 +453,11 @@ struct foreign_case {
   std::vector<std::string> lines;
 };
 
-void PrintTo(const foreign_case& c, std::ostream* os) { *os << c.name; }
-
 class Foreign : public Bcl2na,
-                public testing::WithParamInterface<foreign_case> {};
+                public testing::WithParamInterface<lazy_case<foreign_case>> {};
 
 TEST_P(Foreign, ShowsTheHeaderAndWritesTheAreas) {
-  const foreign_case& c = GetParam();
+  const foreign_case& c = GetParam().get();
   expect_conversion(c.bytes, c.summary, c.lines);
 }
 
@@ -498,9 +496,9 @@ foreign_case all_high_bytes() {
 
 // Tags of 52 bytes and more, and an entry of the largest size, 65535 bytes,
 // which is larger than the DOS program's block.
-foreign_case long_tags() {
+foreign_case long_tags(const char* name) {
   std::string t52(52, 'A'), t300(300, 'B'), t_max(40000, 'C'), d_max(25513, 'd');
-  foreign_case c{"LongTags", header(tosser()), sum("complete", 3, 0), {}};
+  foreign_case c{name, header(tosser()), sum("complete", 3, 0), {}};
   c.bytes += entry({t52}) + entry({t300, "Three hundred"}) +
              entry({t_max, d_max, "2:5020/52"});
   EXPECT_EQ(entry({t_max, d_max, "2:5020/52"}).size(), 65535u);
@@ -509,8 +507,8 @@ foreign_case long_tags() {
 }
 
 // More entries than 16 bits count, many of them to remove.
-foreign_case many_entries() {
-  foreign_case c{"ManyEntries", header(tosser()), "", {}};
+foreign_case many_entries(const char* name) {
+  foreign_case c{name, header(tosser()), "", {}};
   unsigned long written = 0, left_out = 0;
   for (int i = 0; i < 70000; ++i) {
     std::string tag = "AREA" + std::to_string(i);
@@ -637,9 +635,10 @@ INSTANTIATE_TEST_SUITE_P(
         created_at("LeapDayPast2038", 3981355200LL, "2096-02-29 12:00:00"),
         created_at("NoLeapDayIn2100", 4107542400LL, "2100-03-01 00:00:00"),
         created_at("LastDayOfALeapYear", 978307199, "2000-12-31 23:59:59"),
-        all_high_bytes(), long_tags(), many_entries()),
-    [](const testing::TestParamInfo<foreign_case>& info) {
-      return std::string(info.param.name);
+        all_high_bytes(), lazy_case<foreign_case>("LongTags", long_tags),
+        lazy_case<foreign_case>("ManyEntries", many_entries)),
+    [](const testing::TestParamInfo<lazy_case<foreign_case>>& info) {
+      return std::string(info.param.name());
     });
 
 // The man page and the DOS and Windows programs' texts show the summary
@@ -675,9 +674,8 @@ std::string spacetoss_sum(const std::string& list, unsigned long written,
 
 // The first tag 51 characters long: read from 350, the first entry's size
 // is 256 times 63, past the DOS program's block.
-foreign_case spacetoss_many() {
-  foreign_case c{"SpaceTossManyEntries", spacetoss_header(), spacetoss_sum("complete", 5000, 0),
-                 {}};
+foreign_case spacetoss_many(const char* name) {
+  foreign_case c{name, spacetoss_header(), spacetoss_sum("complete", 5000, 0), {}};
   for (int i = 0; i < 5000; ++i) {
     std::string tag = i == 0 ? std::string(51, 'T') : "AREA" + std::to_string(i);
     std::string description = i % 4 ? "" : "Area " + std::to_string(i);
@@ -715,7 +713,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {}},
         foreign_case{"SpaceTossOneEntry", spacetoss_header() + entry(two_strings("ECHO")),
                      spacetoss_sum("complete", 1, 0), {"ECHO"}},
-        spacetoss_many(),
+        lazy_case<foreign_case>("SpaceTossManyEntries", spacetoss_many),
         foreign_case{"SpaceTossEntryLargerThanADosBlock",
                      spacetoss_header() +
                          entries_of({two_strings("FIRST"), two_strings("SECOND"),
@@ -741,8 +739,8 @@ INSTANTIATE_TEST_SUITE_P(
                          entries_of({{"FIRST", std::string(256 - 27, 'D'), "2:5020/52"},
                                      {"SECOND"}}),
                      sum("complete", 2, 0), {"FIRST " + std::string(256 - 27, 'D'), "SECOND"}}),
-    [](const testing::TestParamInfo<foreign_case>& info) {
-      return std::string(info.param.name);
+    [](const testing::TestParamInfo<lazy_case<foreign_case>>& info) {
+      return std::string(info.param.name());
     });
 
 // Cut short, a SpaceToss file gives the areas before the entry cut and its

@@ -14,6 +14,7 @@
 #include "bcl_model.h"
 #include "bcl_writer.h"
 #include "echolist_writer.h"
+#include "lazy_case.h"
 #include "na_reader.h"
 #include "stream_fixture.h"
 #include "utc_text.h"
@@ -122,12 +123,11 @@ struct foreign_case {
   std::string destination;  // SpaceToss's header's
 };
 
-void PrintTo(const foreign_case& c, std::ostream* os) { *os << c.name; }
-
-class ForeignFileTest : public testing::TestWithParam<foreign_case> {};
+class ForeignFileTest : public testing::TestWithParam<lazy_case<foreign_case>> {};
 
 TEST_P(ForeignFileTest, WritesTheAreasKeptInFileOrder) {
-  const foreign_case& c = GetParam();
+  const foreign_case& c = GetParam().get();
+  ASSERT_STREQ(c.name, GetParam().name());  // made empty, a case would pass
   conversion r = convert(bcl_file(c.entries, c.header, c.destination));
   ASSERT_EQ(r.header_result, bcl_read);
   EXPECT_EQ(r.header.size, c.destination.empty() ? 350u : 351u);
@@ -248,11 +248,17 @@ INSTANTIATE_TEST_SUITE_P(
         foreign_case{"ReservedBytesIgnored", header_with(1, "2:5020/9" + std::string(43, '\0') + "junk"),
                      {area("ECHO")}, {"ECHO"}, 0},
         foreign_case{"HeaderOnly", header_with(0), {}, {}, 0},
-        foreign_case{"ManyEntriesAcrossBlocks", header_with(1), many_entries(), many_areas(),
-                     0},
-        foreign_case{"EveryTagLengthBesideRemovalsAndEmptyTags", header_with(2),
-                     every_tag_length(), every_tag_length_areas(), 140}),
-    [](const testing::TestParamInfo<foreign_case>& info) { return info.param.name; });
+        lazy_case<foreign_case>("ManyEntriesAcrossBlocks",
+                                [](const char* name) {
+                                  return foreign_case{name, header_with(1), many_entries(),
+                                                      many_areas(), 0};
+                                }),
+        lazy_case<foreign_case>("EveryTagLengthBesideRemovalsAndEmptyTags",
+                                [](const char* name) {
+                                  return foreign_case{name, header_with(2), every_tag_length(),
+                                                      every_tag_length_areas(), 140};
+                                })),
+    [](const testing::TestParamInfo<lazy_case<foreign_case>>& info) { return info.param.name(); });
 
 TEST(HeaderTest, ReadsEveryFieldEvenWhenItFillsItsRoom) {
   bcl_header_fields h;
@@ -299,14 +305,12 @@ struct damaged_case {
   std::string damaged;                   // the damaged entry's bytes, to the end
 };
 
-void PrintTo(const damaged_case& c, std::ostream* os) { *os << c.name; }
-
-class DamagedEntryTest : public testing::TestWithParam<damaged_case> {};
+class DamagedEntryTest : public testing::TestWithParam<lazy_case<damaged_case>> {};
 
 // The areas before the damaged entry are written; the entry's offset is
 // the place of its first byte.
 TEST_P(DamagedEntryTest, StopsWithTheEntrysOffsetAndTheAreasBefore) {
-  const damaged_case& c = GetParam();
+  const damaged_case& c = GetParam().get();
   std::string bytes = bcl_file(c.before);
   unsigned long offset = bytes.size();
   lines areas;
@@ -343,6 +347,16 @@ std::vector<bcl_entry_fields> areas_over_blocks() {
   return entries;
 }
 
+damaged_case after_many_blocks(const char* name) {
+  return {name, areas_over_blocks(), entry_of("\x05\0"s, "")};
+}
+
+// Where the offset's low part carries into its units of 64 KiB.
+template <unsigned long offset>
+damaged_case at_byte(const char* name) {
+  return {name, entries_of_size(offset - 350), "\x05\0"s};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Entries, DamagedEntryTest,
     testing::Values(
@@ -364,7 +378,7 @@ INSTANTIATE_TEST_SUITE_P(
                      amid_entries(entry_of("\x0F\0"s, "AB\0\0X"s))},
         damaged_case{"AdministratorNotEndedAmidEntries", two_areas(),
                      amid_entries(entry_of("\x10\0"s, "AB\0X\0Y"s))},
-        damaged_case{"AfterManyBlocks", areas_over_blocks(), entry_of("\x05\0"s, "")},
+        lazy_case<damaged_case>("AfterManyBlocks", after_many_blocks),
         damaged_case{"LargerThanADosBlockAndPastTheEnd", two_areas(),
                      cut(bcl_entry_bytes(area("BIG", std::string(40000, 'D'))), 10000)},
         damaged_case{"LargerThanADosBlockWithItsTagNotEnded", two_areas(),
@@ -375,11 +389,12 @@ INSTANTIATE_TEST_SUITE_P(
                      entry_of("\x40\x9C"s, "TAG\0DESCRIPTION\0"s + std::string(39974, 'A'))},
         damaged_case{"LargerThanADosBlockWithItsTagEndingPastItsSize", two_areas(),
                      entry_of("\xC8\x32"s, std::string(12990, 'T')) + bcl_entry_bytes(area("X"))},
-        // Where the offset's low part carries into its units of 64 KiB.
-        damaged_case{"AtByte65535", entries_of_size(65535 - 350), "\x05\0"s},
-        damaged_case{"AtByte65536", entries_of_size(65536 - 350), "\x05\0"s},
-        damaged_case{"AtByte655360", entries_of_size(655360 - 350), "\x05\0"s}),
-    [](const testing::TestParamInfo<damaged_case>& info) { return info.param.name; });
+        lazy_case<damaged_case>("AtByte65535", at_byte<65535>),
+        lazy_case<damaged_case>("AtByte65536", at_byte<65536>),
+        lazy_case<damaged_case>("AtByte655360", at_byte<655360>)),
+    [](const testing::TestParamInfo<lazy_case<damaged_case>>& info) {
+      return info.param.name();
+    });
 
 // SpaceToss's files: the 351-byte header with the address the list is
 // for, and entries of two strings, the tag and the description.
@@ -431,9 +446,14 @@ INSTANTIATE_TEST_SUITE_P(
                      {"ONE", "TWO", "THREE"}, 0, "2:5020/1.10"},
         // From 350, the first entry's size is 256 times 12 + 51: past the
         // DOS rules' block.
-        foreign_case{"FiveThousandEntries", spacetoss_header(),
-                     numbered_two_strings(5000, std::string(51, 'T')),
-                     numbered_lines(5000, std::string(51, 'T')), 0, "2:5020/1.10"},
+        lazy_case<foreign_case>("FiveThousandEntries",
+                                [](const char* name) {
+                                  return foreign_case{
+                                      name, spacetoss_header(),
+                                      numbered_two_strings(5000, std::string(51, 'T')),
+                                      numbered_lines(5000, std::string(51, 'T')), 0,
+                                      "2:5020/1.10"};
+                                }),
         foreign_case{"AnEntryLargerThanADosBlockAfterTheFirst", spacetoss_header(),
                      {two_strings("FIRST"), two_strings("SECOND"),
                       two_strings("BIG", big_description), two_strings("AFTER")},
@@ -441,7 +461,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "2:5020/1.10"},
         foreign_case{"ADestinationThatFillsItsField", spacetoss_header(), {two_strings("ECHO")},
                      {"ECHO"}, 0, std::string(51, '9')}),
-    [](const testing::TestParamInfo<foreign_case>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<lazy_case<foreign_case>>& info) { return info.param.name(); });
 
 // Every size of the first entry, 13 to 700 bytes (its low byte, which is
 // the size of the first entry read from 350, takes every value), before no
