@@ -238,14 +238,11 @@ int success_status() { return the.dos_rules ? 10 : 0; }
 std::string why_no_preload() {
   if (!the.prefix.empty())
     return "LD_PRELOAD would reach " + the.prefix.front() + ", not the program";
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef TORVEX_SANITIZED_PROGRAMS
   return "AddressSanitizer's runtime must be the first library loaded";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  return "AddressSanitizer's runtime must be the first library loaded";
-#endif
-#endif
+#else
   return "";
+#endif
 }
 
 std::vector<std::string> with_stdio_shim(const std::vector<std::string>& settings) {
