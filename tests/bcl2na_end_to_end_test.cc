@@ -373,6 +373,7 @@ damage_case at_byte(const char* name) {
     c.before += entry(e);
     c.lines.push_back(e.tag + " " + e.description);
   }
+  EXPECT_EQ(350 + c.before.size(), offset);  // made as its test runs
   return c;
 }
 

@@ -354,7 +354,9 @@ damaged_case after_many_blocks(const char* name) {
 // Where the offset's low part carries into its units of 64 KiB.
 template <unsigned long offset>
 damaged_case at_byte(const char* name) {
-  return {name, entries_of_size(offset - 350), "\x05\0"s};
+  damaged_case c{name, entries_of_size(offset - 350), "\x05\0"s};
+  EXPECT_EQ(bcl_file(c.before).size(), offset);  // made as its test runs
+  return c;
 }
 
 INSTANTIATE_TEST_SUITE_P(
