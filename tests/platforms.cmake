@@ -99,7 +99,8 @@ torvex_platform(windows "${TORVEX_WINDOWS_BUILD}" SUFFIX .exe
   PROPERTIES ENVIRONMENT TORVEX_WINE_LOCALE=ru_RU.UTF-8 FIXTURES_REQUIRED wine_prefix)
 if(TORVEX_WINDOWS_BUILD)
   # Wine makes its prefix at its first run, which must end before the
-  # others start: the program without arguments, which shows its usage (16).
+  # others start, and which the Windows 98 and volume tests copy: the
+  # program without arguments, which shows its usage (16).
   add_test(NAME windows.wine_prefix
            COMMAND sh -c "\"$1\" \"$2\" >/dev/null; [ $? = 16 ]" sh
                    ${wine_exec} ${TORVEX_WINDOWS_BUILD}/torvex.exe)
@@ -110,11 +111,15 @@ if(TORVEX_WINDOWS_BUILD)
     add_test(NAME ${${program}_test_prefix}windows98.needs_windows_nt
              COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows98_test
                      ${TORVEX_WINDOWS_BUILD}/${program}.exe)
+    set_tests_properties(${${program}_test_prefix}windows98.needs_windows_nt
+                         PROPERTIES FIXTURES_REQUIRED wine_prefix)
   endforeach()
   # Two drives of two volumes, whose files share a file index, and two of one.
   add_test(NAME windows_volumes.one_index_on_two_volumes
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows_volumes_test
                    ${TORVEX_WINDOWS_BUILD}/torvex.exe)
+  set_tests_properties(windows_volumes.one_index_on_two_volumes
+                       PROPERTIES FIXTURES_REQUIRED wine_prefix)
 endif()
 
 # The DOS programs: random lists converted by them and by a host build with
