@@ -128,10 +128,15 @@ if(TORVEX_DOS16_BUILD AND TORVEX_DOS_RULES_BUILD)
   set(dos_reference --dos-rules-reference=${TORVEX_DOS_RULES_BUILD}/torvex)
 endif()
 set(dos_flags --rules=dos --console-crlf --text-crlf --dos-drive ${dos_reference})
-# In DOSBox, which sees the test's folder as drive D:.
+# In DOSBox, which sees the test's folder as drive D:, started without its
+# splash screen.
 if(TORVEX_DOSBOX)
+  add_library(dosbox_no_splash MODULE dosbox_no_splash.cc)
+  target_link_libraries(dosbox_no_splash PRIVATE ${CMAKE_DL_LIBS})
+  add_dependencies(end_to_end dosbox_no_splash)
   torvex_platform(dos16 "${TORVEX_DOS16_BUILD}" SUFFIX .exe
-    FLAGS ${dos_flags} --prefix=${CMAKE_CURRENT_SOURCE_DIR}/dosbox_exec)
+    FLAGS ${dos_flags} --prefix=${CMAKE_CURRENT_SOURCE_DIR}/dosbox_exec
+    PROPERTIES ENVIRONMENT TORVEX_DOSBOX_PRELOAD=$<TARGET_FILE:dosbox_no_splash>)
 endif()
 # On the FreeDOS kernel in QEMU, whose disks keep the read-only attribute,
 # report a full disk at any write and can fail a read, whose shell runs
