@@ -262,15 +262,21 @@ std::pair<std::string, std::vector<std::string>> numbered_list(int count) {
 
 // With --free-room-env, the drive is the one the prefix makes; otherwise a
 // tmpfs of 64 KiB mounted in a mount namespace of the run's own, filled up
-// or not.
+// or not, that holds what the folder held; what the run leaves there is
+// put back in the folder.
 std::vector<std::string> on_small_drive(const fs::path& small, int free) {
   if (!the.free_room_env.empty())
     return {"env", the.free_room_env + "=" + std::to_string(free)};
   std::vector<std::string> words = {
       "unshare", "--mount", "--propagation=private", "sh", "-c",
-      "mount -t tmpfs -o size=64k tmpfs \"$0\" || exit 125\n"
+      "held=$(mktemp -d) && cp -a \"$0/.\" \"$held\" &&\n"
+      "  mount -t tmpfs -o size=64k tmpfs \"$0\" && cp -a \"$held/.\" \"$0\" || exit 125\n"
       "[ \"$1\" = 0 ] && cat /dev/zero >\"$0/FILLER\" 2>/dev/null\n"
-      "shift; exec \"$@\"",
+      "shift; \"$@\"; status=$?\n"
+      "rm -f \"$0/FILLER\" && rm -rf \"$held\" && cp -a \"$0\" \"$held\" && umount \"$0\" &&\n"
+      "  find \"$0\" -mindepth 1 -delete && cp -a \"$held/.\" \"$0\" && rm -rf \"$held\" ||\n"
+      "  exit 125\n"
+      "exit $status",
       small, std::to_string(free)};
   if (geteuid() != 0)
     words.insert(words.begin() + 1, "--map-root-user");

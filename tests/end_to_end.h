@@ -121,8 +121,8 @@ int success_status();
 /// The list "AREA0\r\nAREA1\r\n..." of `count` tags, and its tags.
 std::pair<std::string, std::vector<std::string>> numbered_list(int count);
 
-/// The words to run a command under so that folder `small` is on a drive
-/// with `free` bytes of room (0 or 64 KiB).
+/// The words to run a command under so that folder `small`, as it is, is on
+/// a drive with `free` bytes of room (0, or 64 KiB less what it holds).
 std::vector<std::string> on_small_drive(const fs::path& small, int free);
 
 /// Why LD_PRELOAD would not reach the program alone, or "" where it does:

@@ -745,10 +745,13 @@ struct night_case {
   const char* what;
 };
 
-// What a recipe prints after a night, and its status where it has one.
+// What a recipe prints after a night, and its status where it has one;
+// where another tool's complaint comes first, words that it must hold (its
+// wording is that tool's own).
 struct telling {
   std::string console;
   std::optional<int> status;
+  std::string complaint = {};
 };
 
 // What TORVEX's log holds after the night with a word too long.
@@ -764,13 +767,14 @@ class Recipe : public EndToEnd {
   }
 
   // The nights for a recipe whose good list is `good` and whose lists of no
-  // areas are `empties`; a full disk where the prefix can make one.
+  // areas are `empties`; a full disk where `full_disk`.
   static std::vector<night_case> nights(const std::string& good,
-                                        const std::vector<std::string>& empties) {
+                                        const std::vector<std::string>& empties,
+                                        bool full_disk) {
     // The full disk comes first, while no file of an earlier night is there
     // to be written over and give its room.
     std::vector<night_case> all;
-    if (!the.free_room_env.empty())
+    if (full_disk)
       all.push_back({night::full_disk, good, "a full disk"});
     all.push_back({night::good, good, "a good night"});
     all.push_back({night::word_too_long, good + too_long + " words\r\n", "a word too long"});
@@ -801,7 +805,14 @@ class Recipe : public EndToEnd {
       outcome result = run_it(n.kind == night::full_disk ? on_small_drive(fido, 0)
                                                          : std::vector<std::string>{});
       telling expected = told(n.kind);
-      EXPECT_EQ(result.console, expected.console);
+      if (expected.complaint.empty()) {
+        EXPECT_EQ(result.console, expected.console);
+      } else {
+        std::size_t line_end = result.console.find('\n') + 1;
+        EXPECT_NE(result.console.substr(0, line_end).find(expected.complaint),
+                  std::string::npos) << result.console;
+        EXPECT_EQ(result.console.substr(line_end), expected.console);
+      }
       if (expected.status)
         EXPECT_EQ(result.status, *expected.status) << result.console;
       std::string made = read_file(fido / bcl);
@@ -819,12 +830,15 @@ class Recipe : public EndToEnd {
     }
   }
 
-  // Runs `command` as cron runs a job: under sh in `dir`, the home folder,
-  // with HOME and cron's PATH alone and no terminal.  The programs are
-  // installed by `cmake --install` with `prefix`, /usr/local or /usr (where
-  // the .deb puts them), in a mount namespace of the run's own: a tmpfs over
-  // /usr/local, and for /usr an overlay on /usr/bin that adds them.
-  outcome run_as_cron(const std::string& command, const std::string& prefix) {
+  // Runs `command` as cron runs a job, after the command words `before`:
+  // under sh in `dir`, the home folder, with HOME and cron's PATH alone and
+  // no terminal, its output and errors the console, as cron mails them.
+  // The programs are installed by `cmake --install` with `prefix`,
+  // /usr/local or /usr (where the .deb puts them), in a mount namespace of
+  // the run's own: a tmpfs over /usr/local, and for /usr an overlay on
+  // /usr/bin that adds them.
+  outcome run_as_cron(const std::string& command, const std::string& prefix,
+                      const std::vector<std::string>& before) {
     std::vector<std::string> words = {
         "unshare", "--mount", "--propagation=private", "sh", "-c",
         "mount -t tmpfs tmpfs /usr/local || exit 125\n"
@@ -837,10 +851,11 @@ class Recipe : public EndToEnd {
         "  mount -t overlay overlay -o lowerdir=/usr/bin,upperdir=upper,workdir=work /usr/bin ||\n"
         "    exit 125\n"
         "fi\n"
-        "cd \"$3\" && exec env -i HOME=\"$3\" PATH=/usr/bin:/bin sh -c \"$4\"",
+        "cd \"$3\" && exec env -i HOME=\"$3\" PATH=/usr/bin:/bin sh -c \"$4\" 2>&1",
         TORVEX_CMAKE_COMMAND, prefix, fs::absolute(the.program).parent_path(), dir, command};
     if (geteuid() != 0)
       words.insert(words.begin() + 1, "--map-root-user");
+    words.insert(words.begin(), before.begin(), before.end());
     return run_command(words);
   }
 
@@ -879,8 +894,8 @@ TEST_F(Recipe, TheNightlyScriptUnderCronKeepsYesterdaysListAndSaysWhy) {
   std::vector<std::string> line =
       recipe({"README.md", "doc/torvex.1"}, "* * * sh \"$HOME/fido/nightly\"");
   ASSERT_EQ(line.size(), 1u);
-  write_file(fido / "nightly",
-             text_file(recipe({"README.md", "doc/torvex.1"}, "kept() {"), "\n"));
+  const std::string script =
+      text_file(recipe({"README.md", "doc/torvex.1"}, "kept() {"), "\n");
   // cron gives sh what follows the five fields of the time.
   std::size_t command = 0;
   for (int field = 0; field < 5; ++field)
@@ -888,14 +903,20 @@ TEST_F(Recipe, TheNightlyScriptUnderCronKeepsYesterdaysListAndSaysWhy) {
   const std::string kept = "The area list was not made: yesterday's echoes.bcl is kept.\n";
   for (const char* prefix : {"/usr/local", "/usr"}) {
     SCOPED_TRACE("installed under "s + prefix);
+    // The script alone: files that the nights before left would be written
+    // over on the full disk, and give their room.
+    fs::remove_all(fido);
+    fs::create_directory(fido);
+    write_file(fido / "nightly", script);
     expect_nights(
-        [&](const std::vector<std::string>&) {
-          return run_as_cron(line[0].substr(command), prefix);
+        [&](const std::vector<std::string>& before) {
+          return run_as_cron(line[0].substr(command), prefix, before);
         },
-        "fidonet.na", nights(real_list, {empty_list, comments_alone}), real_tags,
+        "fidonet.na", nights(real_list, {empty_list, comments_alone}, true), real_tags,
         "echoes.bcl", "echoes.new", [&](night kind) -> telling {
           switch (kind) {
             case night::good: return {"", 0};  // cron mails nothing
+            case night::full_disk: return {kept, 1, "No space left on device"};  // awk's
             case night::word_too_long: return {stopped_by_too_long + kept, 1};
             case night::list_missing: return {"fidonet.na is missing.\n" + kept, 1};
             default: return {"fidonet.na lists no areas.\n" + kept, 1};
@@ -952,7 +973,8 @@ TEST_F(Recipe, TheWindowsBatchFileKeepsYesterdaysListAndSaysWhy) {
   const std::string kept = "The area list was not made: yesterday's ECHOES.BCL is kept.\n";
   expect_nights(
       [&](const std::vector<std::string>&) { return run_in_cmd(); }, "FIDONET.NA",
-      nights(real_list, {empty_list, comments_alone}), real_tags, "ECHOES.BCL",
+      // No full disk: Wine opens files in its server, outside a mount namespace.
+      nights(real_list, {empty_list, comments_alone}, false), real_tags, "ECHOES.BCL",
       "ECHOES.NEW", [&](night kind) -> telling {
         switch (kind) {
           case night::good: return {"", 0};
@@ -980,7 +1002,9 @@ TEST_F(Recipe, TheDosBatchFileKeepsYesterdaysListAndSaysWhy) {
           words.push_back(path);
         return run_command(words);
       },
-      "ECHOES.NA", nights("ECHO1\r\nECHO2\r\n", {empty_list, line_ends_alone}),
+      "ECHOES.NA",
+      // DOSBox drops its last flush's error, as AFullDriveIsAFailure says.
+      nights("ECHO1\r\nECHO2\r\n", {empty_list, line_ends_alone}, !the.free_room_env.empty()),
       {"ECHO1", "ECHO2"}, "ECHOES.BCL", "ECHOES.NEW", [&](night kind) -> telling {
         switch (kind) {
           case night::good: return {"The area list is made.\n", {}};
