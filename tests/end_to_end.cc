@@ -269,13 +269,12 @@ std::vector<std::string> on_small_drive(const fs::path& small, int free) {
     return {"env", the.free_room_env + "=" + std::to_string(free)};
   std::vector<std::string> words = {
       "unshare", "--mount", "--propagation=private", "sh", "-c",
-      "held=$(mktemp -d) && cp -a \"$0/.\" \"$held\" &&\n"
-      "  mount -t tmpfs -o size=64k tmpfs \"$0\" && cp -a \"$held/.\" \"$0\" || exit 125\n"
+      "folder=$(mktemp -d) && mount --bind \"$0\" \"$folder\" &&\n"
+      "  mount -t tmpfs -o size=64k tmpfs \"$0\" && cp -a \"$folder/.\" \"$0\" || exit 125\n"
       "[ \"$1\" = 0 ] && cat /dev/zero >\"$0/FILLER\" 2>/dev/null\n"
       "shift; \"$@\"; status=$?\n"
-      "rm -f \"$0/FILLER\" && rm -rf \"$held\" && cp -a \"$0\" \"$held\" && umount \"$0\" &&\n"
-      "  find \"$0\" -mindepth 1 -delete && cp -a \"$held/.\" \"$0\" && rm -rf \"$held\" ||\n"
-      "  exit 125\n"
+      "rm -f \"$0/FILLER\" && find \"$folder\" -mindepth 1 -delete && cp -a \"$0/.\" \"$folder\" &&\n"
+      "  umount \"$folder\" && rmdir \"$folder\" || exit 125\n"
       "exit $status",
       small, std::to_string(free)};
   if (geteuid() != 0)
