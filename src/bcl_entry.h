@@ -8,13 +8,7 @@
 //     its tag buffer, at `entry`, which has room for the longest entry, and
 //     returns the entry's size; what lies past the entry is left undefined.
 //
-// The reader has found the tag's length, so neither form looks for it
-// again.  The DOS compiler is given it in the processor's string
-// instructions; other compilers, the host's DOS-rules build among them,
-// make it of plain stores and one fixed-size copy.
-#ifdef __WATCOMC__
-#include "bcl_entry-8086.h"
-#else
+// The reader has found the tag's length, so it is not looked for again.
 #include <cstring>
 
 #include "bcl_layout.h"
@@ -42,6 +36,5 @@ inline unsigned lay_entry(unsigned char* entry, const char* tag, unsigned length
   entry[0] = static_cast<unsigned char>(size);  // entry_length, low byte
   return size;
 }
-#endif
 
 #endif

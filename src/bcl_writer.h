@@ -12,12 +12,4 @@ void write_bcl_header(block_output& out, const char* address,
 /// zero-terminated, in the 52-byte tag buffer `tag`.
 void write_bcl_entry(block_output& out, const char* tag, unsigned length);
 
-// Called once a tag: Open Watcom's callers take every register it uses as
-// lost, which spares it the saving and restoring of them on each call; the
-// tag and its length come in the registers its string copy reads from and
-// counts with.
-#ifdef __WATCOMC__
-#pragma aux write_bcl_entry parm [bx] [si] [cx] modify [ax bx cx dx si di es]
-#endif
-
 #endif

@@ -7,20 +7,6 @@
 
 // bcl2na's usual tag (see byte_scan.h), of 1 to 51 bytes: one scan of the
 // tag and its zero byte, and a copy a word a step.  It reads no further.
-#ifdef __WATCOMC__
-unsigned char copy_tag_of_length(unsigned char* to, const unsigned char* tag,
-                                 unsigned length);
-#pragma aux copy_tag_of_length = \
-  "push ds" "pop es" \
-  "mov bx,cx" "dec cx" "cmp cx,50" "ja no" \
-  "mov dx,di" "mov di,si" "add cx,2" "xor al,al" "repne scasb" "jne no" \
-  "jcxz yes" \
-  "no: xor al,al" "jmp done" \
-  "yes: mov di,dx" "mov cx,bx" "shr cx,1" "rep movsw" "adc cx,cx" "rep movsb" \
-  "mov al,1" \
-  "done:" \
-  parm [di] [si] [cx] value [al] modify exact [ax bx cx dx si di es]
-#else
 inline bool copy_tag_of_length(unsigned char* to, const unsigned char* tag,
                                unsigned length) {
   if (length - 1 >= tag_buffer_size - 1 || std::memchr(tag, 0, length + 1) != tag + length)
@@ -28,7 +14,6 @@ inline bool copy_tag_of_length(unsigned char* to, const unsigned char* tag,
   std::memcpy(to, tag, length);
   return true;
 }
-#endif
 
 struct dos_tag_copy {
   static const unsigned read_ahead = 0;

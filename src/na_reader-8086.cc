@@ -55,36 +55,6 @@ unsigned read_any_word(na_input& in, char* tag) {
 // word byte, into `tag`, zero-terminated, moves `next` to that word byte and
 // returns the word's length; returns 0, with nothing changed, if the word
 // at `next` is not the usual one.
-#ifdef __WATCOMC__
-// In the processor's own terms, for the DOS compiler: eight compares a
-// round, and the word moved a word a step (20h is last_separator, 33h the
-// longest tag).  The C++ below is the same function for the host's
-// DOS-rules build and its tests.
-unsigned take_usual_word(const unsigned char*& next, char* tag);
-#pragma aux take_usual_word = \
-  "    mov si,[bx]" \
-  "    cmp byte ptr [si],20h" "jbe e0" \
-  "up: cmp byte ptr 1[si],20h" "jbe e1" \
-  "    cmp byte ptr 2[si],20h" "jbe e2" \
-  "    cmp byte ptr 3[si],20h" "jbe e3" \
-  "    cmp byte ptr 4[si],20h" "jbe e4" \
-  "    cmp byte ptr 5[si],20h" "jbe e5" \
-  "    cmp byte ptr 6[si],20h" "jbe e6" \
-  "    cmp byte ptr 7[si],20h" "jbe e7" \
-  "    add si,8" "cmp byte ptr [si],20h" "ja up" "jmp e0" \
-  "e7: add si,7" "jmp e0" "e6: add si,6" "jmp e0" "e5: add si,5" "jmp e0" \
-  "e4: add si,4" "jmp e0" "e3: add si,3" "jmp e0" "e2: inc si" \
-  "e1: inc si" \
-  "e0: cmp word ptr [si],0a0dh" "jne no" \
-  "    cmp byte ptr 2[si],20h" "jbe no" \
-  "    mov cx,si" "sub cx,[bx]" "jcxz no" "cmp cx,33h" "ja no" \
-  "    mov ax,cx" "mov si,[bx]" "push ds" "pop es" \
-  "    shr cx,1" "rep movsw" "adc cx,cx" "rep movsb" "mov [di],cl" \
-  "    inc si" "inc si" "mov [bx],si" "jmp done" \
-  "no: xor ax,ax" \
-  "done:" \
-  parm [bx] [di] value [ax] modify exact [ax cx si di es]
-#else
 inline unsigned take_usual_word(const unsigned char*& next, char* tag) {
   const unsigned char* stop = first_low_byte(next);
   unsigned length = static_cast<unsigned>(stop - next);
@@ -96,7 +66,6 @@ inline unsigned take_usual_word(const unsigned char*& next, char* tag) {
   next = stop + 2;
   return length;
 }
-#endif
 
 }  // namespace
 

@@ -42,10 +42,4 @@ inline bool na_at_end(const na_input& in) { return in.at_end; }
 /// characters).
 unsigned read_na_tag(na_input& in, char* tag);
 
-// Called once a tag: Open Watcom's callers take every register it uses as
-// lost, which spares it the saving and restoring of them on each call.
-#ifdef __WATCOMC__
-#pragma aux read_na_tag modify [ax bx cx dx si di es]
-#endif
-
 #endif

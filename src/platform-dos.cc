@@ -1,0 +1,18 @@
+#include "platform.h"
+
+#include "int21-dos.h"
+
+// TRUENAME, which the same-file check takes, is DOS 3.0's.
+const char* unfit_system_line() {
+  dos_registers r = {0x3000, 0, 0, 0, 0, 0};
+  int21(r);
+  return (r.ax & 0xFF) >= 3 ? 0 : "Needs DOS 3.0 or later.\n";
+}
+
+std::FILE* open_file(const char* path, const char* mode) {
+  return std::fopen(path, mode);
+}
+
+void print_typed(const char* format, const char* typed) {
+  std::printf(format, typed);
+}
