@@ -97,12 +97,21 @@ bool utc_of_local_time(const char* tz, unsigned long local, unsigned long* utc) 
   long west = 0, summer_west = 0;
   switch_rule starts, ends;
   const char* at = past_name(tz);
-  if (at == 0 || (at = read_time(at, &west)) == 0 || (at = past_name(at)) == 0)
+  if (at == 0 || (at = read_time(at, &west)) == 0)
+    return false;
+  if (*at == '\0') {
+    *utc = (local + static_cast<unsigned long>(west)) & 0xFFFFFFFFUL;
+    return true;
+  }
+  if ((at = past_name(at)) == 0)
     return false;
   summer_west = west - 3600;
-  if (*at != ',' && (at = read_time(at, &summer_west)) == 0)
+  if (*at != ',' && *at != '\0' && (at = read_time(at, &summer_west)) == 0)
     return false;
-  if (*at != ',' || (at = read_rule(at + 1, &starts)) == 0 || *at != ',' ||
+  // A summer time named without its rules takes the US ones, as the C
+  // libraries of POSIX systems do.
+  const char* rules = *at == '\0' ? ",M3.2.0,M11.1.0" : at;
+  if (*rules != ',' || (at = read_rule(rules + 1, &starts)) == 0 || *at != ',' ||
       (at = read_rule(at + 1, &ends)) == 0 || *at != '\0')
     return false;
   int year = 1970 + static_cast<int>(local / day / 366);

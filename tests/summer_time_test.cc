@@ -47,11 +47,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values("CET-1CEST,M3.5.0,M10.5.0/3", "EST5EDT,M3.2.0,M11.1.0",
                     "AEST-10AEDT,M10.1.0,M4.1.0/3",  // summer over the new year
                     "<+0330>-3:30<+0430>,M3.4.0/0,M9.4.0/0",
-                    "NZST-12NZDT-13,M9.5.0,M4.1.0/3", "WET0WEST,M3.5.0/1,M10.5.0"));
+                    "NZST-12NZDT-13,M9.5.0,M4.1.0/3", "WET0WEST,M3.5.0/1,M10.5.0",
+                    // No summer time, and summer time without its rules.
+                    "UTC0", "CET-1", "<+0530>-5:30", "EST5EDT"));
 
-// What names no rules of summer time is left to the C library.
-TEST(SummerTime, AZoneWithoutRulesIsNotTaken) {
-  for (const char* tz : {"", "UTC0", "CET-1", "EST5EDT", "CET-1CEST,J60,J300",
+// What is no POSIX zone, or gives rules of another form, is not taken.
+TEST(SummerTime, AZoneOfAnotherFormIsNotTaken) {
+  for (const char* tz : {"", "UTC", "CET", "CET-1CEST,J60,J300",
                          "CET-1CEST,M3.5.0", "CET-1CEST,M13.5.0,M10.5.0",
                          "CET-1CEST,M3.6.0,M10.5.0", "CET-1CEST,M3.5.7,M10.5.0",
                          "CET-1CEST,M3.5.0,M10.5.0/3x", "C-1CEST,M3.5.0,M10.5.0"}) {
