@@ -11,15 +11,16 @@ set(CMAKE_CXX_COMPILER g++)
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 
 # Real mode, 386 instructions and no 387's; one 64 KiB segment for the
-# code, the data and the stack. Arguments in registers: every function the
-# programs call is their own.
+# code, the data and the stack.  Arguments in registers: every function the
+# programs call is their own.  No loop turned into a call of memcpy, which
+# would call itself.
 set(torvex_dos16_flags "-m16 -march=i386 -mtune=i386 -mno-80387 -msoft-float -mregparm=3 \
 -mpreferred-stack-boundary=2 -ffreestanding -fno-pic -fno-stack-protector \
 -fno-exceptions -fno-rtti -fno-threadsafe-statics -fno-asynchronous-unwind-tables \
--fno-unwind-tables -ffunction-sections -fdata-sections -nostdinc \
+-fno-unwind-tables -fno-tree-loop-distribute-patterns -ffunction-sections -fdata-sections -nostdinc \
 -isystem ${CMAKE_CURRENT_LIST_DIR}/../src/include-dos")
 set(CMAKE_CXX_FLAGS_INIT "${torvex_dos16_flags}")
 set(CMAKE_CXX_FLAGS_RELEASE_INIT "-Os -DNDEBUG")
 set(CMAKE_EXE_LINKER_FLAGS_INIT
-    "-nostdlib -static -Wl,--build-id=none,--gc-sections,-T,${CMAKE_CURRENT_LIST_DIR}/dos16.ld")
+    "-nostdlib -static -Wl,--build-id=none,--gc-sections,--no-warn-rwx-segments,-T,${CMAKE_CURRENT_LIST_DIR}/dos16.ld")
 set(CMAKE_BUILD_TYPE Release CACHE STRING "The build type")

@@ -41,6 +41,9 @@ SECTIONS
   dos_stack_top = ALIGN(16) + dos_stack_size;
   dos_file_size = dos_header_size + dos_image_end;
   dos_extra_paragraphs = (dos_stack_top - dos_image_end + 15) / 16;
-  /DISCARD/ : { *(.comment) *(.note*) *(.eh_frame*) *(.init_array*) *(.ctors*) *(.fini_array*) *(.dtors*) }
+  /* The start-up runs no constructors: there must be none to run. */
+  .init_array : { *(.init_array*) *(.ctors*) *(.fini_array*) *(.dtors*) }
+  /DISCARD/ : { *(.comment) *(.note*) *(.eh_frame*) }
 }
+ASSERT(SIZEOF(.init_array) == 0, "a static object needs a constructor or destructor")
 ASSERT(dos_stack_top <= 0xFFF0, "the program, its data and its stack pass 64 KiB")
