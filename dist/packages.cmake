@@ -61,14 +61,16 @@ string(REPLACE "\n" "\n " license_terms " ${license_terms}")
 
 # Adds the rule for zip `archive` of the build folder: the programs, copied
 # into `folder` as `programs_in`NAME.EXE (their names in upper case), and the
-# `texts` already there, in that order.
+# `texts` already there, in that order.  A program is its NAME.exe, which on
+# DOS is the image copied out of the linker's ELF file, beside it.
 function(torvex_zip archive folder programs_in)
   set(copies)
   set(entries)
   foreach(program ${torvex_programs})
     string(TOUPPER ${program} name)
-    list(APPEND copies COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${program}>
-                               ${folder}/${programs_in}${name}.EXE)
+    list(APPEND copies COMMAND ${CMAKE_COMMAND} -E copy
+         $<TARGET_FILE_DIR:${program}>/$<TARGET_FILE_BASE_NAME:${program}>.exe
+         ${folder}/${programs_in}${name}.EXE)
     list(APPEND entries ${programs_in}${name}.EXE)
   endforeach()
   set(texts)
