@@ -20,7 +20,8 @@ set(torvex_dos16_flags "-m16 -march=i386 -mtune=i386 -mno-80387 -msoft-float -mr
 -fno-unwind-tables -fno-tree-loop-distribute-patterns -ffunction-sections -fdata-sections -nostdinc \
 -isystem ${CMAKE_CURRENT_LIST_DIR}/../src/include-dos")
 set(CMAKE_CXX_FLAGS_INIT "${torvex_dos16_flags}")
-set(CMAKE_CXX_FLAGS_RELEASE_INIT "-Os -DNDEBUG")
+# The compiler's own -O3 would come after what an _INIT variable gives.
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Flags of a Release build")
 set(CMAKE_EXE_LINKER_FLAGS_INIT
     "-nostdlib -static -Wl,--build-id=none,--gc-sections,--no-warn-rwx-segments,-T,${CMAKE_CURRENT_LIST_DIR}/dos16.ld")
 set(CMAKE_BUILD_TYPE Release CACHE STRING "The build type")

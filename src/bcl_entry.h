@@ -12,11 +12,13 @@
 #include <cstring>
 
 #include "bcl_layout.h"
+#include "rules.h"
 #include "tag_buffer.h"
 
 // Byte by byte, the stores leave the compiler to merge them.  The whole tag
 // buffer is copied, which takes no branch on the length: the longest
-// entry's room holds it.
+// entry's room holds it.  The DOS program's string copy takes a step for
+// every four bytes, and copies the tag alone.
 inline unsigned lay_entry(unsigned char* entry, const char* tag, unsigned length) {
   entry[1] = 0;
   entry[2] = static_cast<unsigned char>(bcl_area_mail);  // flags1
@@ -27,7 +29,7 @@ inline unsigned lay_entry(unsigned char* entry, const char* tag, unsigned length
   entry[7] = 0;
   entry[8] = 0;
   entry[9] = 0;
-  std::memcpy(entry + bcl_entry_strings_offset, tag, tag_buffer_size);
+  std::memcpy(entry + bcl_entry_strings_offset, tag, dos_rules ? length : tag_buffer_size);
   unsigned char* end = entry + bcl_entry_strings_offset + length;
   end[0] = 0;
   end[1] = 0;

@@ -2,6 +2,7 @@
 // that the compiler calls for copies of its own: the processor's string
 // instructions, four bytes a step where they can.
 
+#define TORVEX_STRING_DOS
 #include <cstring>
 
 extern "C" {
@@ -35,11 +36,15 @@ void* memset(void* to, int value, std::size_t count) {
 }
 
 void* memchr(const void* bytes, int value, std::size_t count) {
+  if (count == 0)
+    return 0;
   const unsigned char* at = static_cast<const unsigned char*>(bytes);
-  for (; count > 0; --count, ++at)
-    if (*at == static_cast<unsigned char>(value))
-      return const_cast<unsigned char*>(at);
-  return 0;
+  bool found;
+  __asm__("repne scasb\n\tsete %2"
+          : "+D"(at), "+c"(count), "=qm"(found)
+          : "a"(value)
+          : "cc", "memory");
+  return found ? const_cast<unsigned char*>(at - 1) : 0;
 }
 
 std::size_t strlen(const char* text) {
