@@ -108,9 +108,9 @@ bool utc_of_local_time(const char* tz, unsigned long local, unsigned long* utc) 
   summer_west = west - 3600;
   if (*at != ',' && *at != '\0' && (at = read_time(at, &summer_west)) == 0)
     return false;
-  // A summer time named without its rules takes the US ones, as the C
-  // libraries of POSIX systems do.
-  const char* rules = *at == '\0' ? ",M3.2.0,M11.1.0" : at;
+  // A summer time named without its rules takes the US ones of before
+  // 2007, as the DOS program always has.
+  const char* rules = *at == '\0' ? ",M4.1.0,M10.5.0" : at;
   if (*rules != ',' || (at = read_rule(rules + 1, &starts)) == 0 || *at != ',' ||
       (at = read_rule(at + 1, &ends)) == 0 || *at != '\0')
     return false;

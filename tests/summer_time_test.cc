@@ -48,8 +48,24 @@ INSTANTIATE_TEST_SUITE_P(
                     "AEST-10AEDT,M10.1.0,M4.1.0/3",  // summer over the new year
                     "<+0330>-3:30<+0430>,M3.4.0/0,M9.4.0/0",
                     "NZST-12NZDT-13,M9.5.0,M4.1.0/3", "WET0WEST,M3.5.0/1,M10.5.0",
-                    // No summer time, and summer time without its rules.
-                    "UTC0", "CET-1", "<+0530>-5:30", "EST5EDT"));
+                    // No summer time.
+                    "UTC0", "CET-1", "<+0530>-5:30"));
+
+// Summer time named without its rules: from the first Sunday of April to
+// the last of October, every quarter of an hour of a year, where the rules
+// of 2007 on differ for weeks.
+TEST(SummerTime, AZoneWithoutItsRulesTakesTheUsRulesOfBefore2007) {
+  unsigned long first = days_since_1970(2027, 1, 1) * 86400UL;
+  for (unsigned long local = first; local < first + 365 * 86400UL; local += 900) {
+    unsigned long taken = 0, old_rules = 1;
+    ASSERT_TRUE(utc_of_local_time("EST5EDT", local, &taken));
+    ASSERT_TRUE(utc_of_local_time("EST5EDT,M4.1.0,M10.5.0", local, &old_rules));
+    ASSERT_EQ(taken, old_rules) << local;
+  }
+  unsigned long march_20 = days_since_1970(2027, 3, 20) * 86400UL + 12 * 3600UL, utc = 0;
+  ASSERT_TRUE(utc_of_local_time("EST5EDT", march_20, &utc));
+  EXPECT_EQ(utc, march_20 + 5 * 3600UL);
+}
 
 // What is no POSIX zone, or gives rules of another form, is not taken.
 TEST(SummerTime, AZoneOfAnotherFormIsNotTaken) {
