@@ -53,7 +53,8 @@ void report_damage(const bcl_offset& at, const arg_char* in_path) {
   print_typed(format, in_path);
 }
 
-// Static: a small-model DOS program's stack has room for neither block.
+// Static: the DOS program's stack, in its one segment, has room for neither
+// block.
 bcl_input in;
 block_output out;
 

@@ -1,5 +1,6 @@
-// The reader for the DOS rules, made for a 16-bit processor: a byte at a
-// time, no pass over a block before it is read, and only 16-bit arithmetic.
+// The reader for the DOS rules, made for the DOS program's processor, which
+// has no vector instructions: a byte at a time, and no pass over a block
+// before it is read.
 // A word is found by one compare a byte, since every byte that is not a
 // word byte lies at or below 0x20, and moved by one string copy.
 
@@ -7,8 +8,8 @@
 
 namespace {
 
-// The bytes are taken as they are, which spares a 16-bit processor a pass
-// over each block.
+// The bytes are taken as they are, which spares the DOS program a pass over
+// each block.
 void prepare_block(unsigned char* /*bytes*/, std::size_t /*count*/) {}
 
 const unsigned char last_separator = 0x20;

@@ -14,7 +14,8 @@ namespace {
 
 const unsigned min_address_length = 5;
 
-// Static: a small-model DOS program's stack has room for neither block.
+// Static: the DOS program's stack, in its one segment, has room for neither
+// block.
 na_input in;
 block_output out;
 
