@@ -3,13 +3,10 @@
 
 // The DOS program differs from the others in two rules, its success status
 // and its handling of a carriage return; both follow from TORVEX_DOS, which
-// code reads as `dos_rules`.  A DOS compiler turns it on by itself; a host
-// build turns it on to test the DOS rules.  The block size goes with it: the
+// code reads as `dos_rules`.  The DOS build turns it on, and a host build
+// does to test the DOS rules.  The block size goes with it: the
 // DOS program, its code, data and stack, must run in 64 KiB; two blocks of
 // 12 KiB leave it room, and larger ones would gain little (bench/run dos).
-#if !defined(TORVEX_DOS) && (defined(__DOS__) || defined(__MSDOS__))
-#define TORVEX_DOS 1
-#endif
 #ifdef TORVEX_DOS
 const bool dos_rules = true;
 const unsigned io_block_size = 12288;
