@@ -104,6 +104,12 @@ class Bcl2na : public end_to_end_test {
                header({}) + entries_of({{"ECHO1"}, {"ECHO2", "Two"}}));
   }
 
+  // What a run on the input made above shows after the banner, and writes.
+  static std::string read_as_made() {
+    return summary("2:5020/1.10", "TORVEX", "2023-11-14 22:13:20", "complete", 2, 0);
+  }
+  static std::string written_as_made() { return echolist({"ECHO1", "ECHO2 Two"}); }
+
   // Makes the input `bytes`, runs bcl2na on it and checks that it went well
   // with `console` after the banner and `lines` in the output.
   void expect_conversion(const std::string& bytes, const std::string& console,
@@ -156,15 +162,11 @@ TEST_F(Bcl2na, AReadOnlyInputIsRead) {
   fs::create_directory(folder);
   fs::permissions(folder, fs::perms::all);
   output = folder / name("echoes.na");
-  std::vector<std::string> args = {input, output};
-  outcome result = the.read_only_attribute ? run(args)
-                                           : run_unprivileged(args, dir);
+  outcome result = run_unprivileged({input, output}, dir);
   EXPECT_EQ(result.status, success_status());
-  EXPECT_EQ(result.console,
-            banner + summary("2:5020/1.10", "TORVEX", "2023-11-14 22:13:20",
-                             "complete", 2, 0));
+  EXPECT_EQ(result.console, banner + read_as_made());
   EXPECT_EQ(take_snapshot(input), before);
-  EXPECT_EQ(read_file(output), echolist({"ECHO1", "ECHO2 Two"}));
+  EXPECT_EQ(read_file(output), written_as_made());
 }
 
 TEST_F(Bcl2na, AnOutputInAMissingFolderCannotBeOpened) {
@@ -209,10 +211,10 @@ std::pair<std::string, std::string> numbered_bcl(int count) {
   return {bcl, echolist(tags)};
 }
 
-// Two areas, then a damaged entry: a file that did not reach the disk
+// `count` areas, then a damaged entry: a file that did not reach the disk
 // matters more than the damage.
-std::string damaged_after_two() {
-  return numbered_bcl(2).first + "\x05\x00"s;
+std::string damaged_after(int count) {
+  return numbered_bcl(count).first + "\x05\x00"s;
 }
 
 TEST_F(Bcl2na, AFullDiskIsAFailure) {
@@ -220,7 +222,7 @@ TEST_F(Bcl2na, AFullDiskIsAFailure) {
     GTEST_SKIP() << "DOS has no /dev/full; AFullDriveIsAFailure stands in";
   // Small enough for the last flush, and large enough to fail mid-run.
   for (const std::string& bcl :
-       {numbered_bcl(3).first, numbered_bcl(100000).first, damaged_after_two()}) {
+       {numbered_bcl(3).first, numbered_bcl(100000).first, damaged_after(2)}) {
     make_input(input, bcl);
     expect_failure(run({input, "/dev/full"}), 21,
                    "Can't write file '/dev/full'.\n");
@@ -232,7 +234,7 @@ TEST_F(Bcl2na, AFullDiskIsAFailure) {
 TEST_F(Bcl2na, AFailedCloseOfTheOutputIsAFailure) {
   if (std::string why = why_no_preload(); !why.empty())
     GTEST_SKIP() << why;
-  for (const std::string& bcl : {numbered_bcl(3).first, damaged_after_two()}) {
+  for (const std::string& bcl : {numbered_bcl(3).first, damaged_after(2)}) {
     make_input(input, bcl);
     outcome result =
         run({input, output}, with_stdio_shim({"TORVEX_FCLOSE_FAILS=" + output.string()}));
@@ -240,9 +242,9 @@ TEST_F(Bcl2na, AFailedCloseOfTheOutputIsAFailure) {
   }
 }
 
-// Writes to a drive filled up before the run, which only the flush as the
-// output is closed finds full, or to one with 64 KiB free, which fills in
-// mid-run.
+// Writes to a drive filled up before the run, or with room for a part of
+// the echolist, which only the flush as the output is closed finds full, or
+// to one with 64 KiB free, which fills in mid-run.
 TEST_F(Bcl2na, AFullDriveIsAFailure) {
   if (the.windows_paths)
     GTEST_SKIP() << "Wine opens files in its server, outside the test's "
@@ -254,12 +256,16 @@ TEST_F(Bcl2na, AFullDriveIsAFailure) {
     int free;
     std::string bcl;
   };
+  // 600 areas make an echolist of 5 KiB.
   for (const drive_case& c : {drive_case{0, numbered_bcl(3).first},
-                              drive_case{0, damaged_after_two()},
+                              drive_case{0, damaged_after(2)},
+                              drive_case{small_room, numbered_bcl(600).first},
+                              drive_case{small_room, damaged_after(600)},
                               drive_case{65536, numbered_bcl(10000).first}}) {
-    if (the.dos_drive && the.free_room_env.empty() && c.free == 0)
-      continue;  // DOSBox drops its last flush's error: see doc/developing.md
+    if (the.dos_drive && c.free == 0)
+      continue;  // DOSBox writes a new file over a full disk's root folder: see doc/developing.md
     make_input(input, c.bcl);
+    fs::remove(out);  // whose room the run would get back
     SCOPED_TRACE(std::to_string(c.free) + " bytes free");
     expect_failure(run({input, out}, on_small_drive(small, c.free)), 21,
                    "Can't write file '" + shown(out) + "'.\n");
@@ -267,23 +273,56 @@ TEST_F(Bcl2na, AFullDriveIsAFailure) {
 }
 
 TEST_F(Bcl2na, AReadErrorIsAFailure) {
-  if (the.dos_drive && the.unreadable_env.empty())
-    GTEST_SKIP() << "DOS reaches no /proc/self/mem, nor another read error";
+  if (the.dos_drive)
+    GTEST_SKIP() << "DOSBox turns a failed read into a short one: see doc/developing.md";
   // Reading this file at its start fails with an I/O error.
-  std::string unreadable = "/proc/self/mem";
-  std::vector<std::string> before_program;
-  if (!the.unreadable_env.empty()) {
-    // Longer than the DOS program's block, whose sectors DOS reads straight
-    // into it, and reports their errors.
-    make_input(input, numbered_bcl(2000).first);
-    unreadable = input;
-    before_program = {"env", the.unreadable_env + "=" + unreadable};
-  }
-  outcome result = run({unreadable, output}, before_program);
+  const std::string unreadable = "/proc/self/mem";
+  outcome result = run({unreadable, output});
   EXPECT_EQ(result.status, 22);
   EXPECT_EQ(result.console,
             banner + "Can't read file '" + shown(unreadable) + "'.\n");
   EXPECT_EQ(fs::file_size(output), 0u);
+}
+
+// As the converter's (EndToEnd.DosBeforeThreeIsRefused).
+TEST_F(Bcl2na, DosBeforeThreeIsRefused) {
+  if (the.version_env.empty())
+    GTEST_SKIP() << "--version-env not given";
+  struct version_case {
+    const char* version;
+    int status;
+    std::string told;
+  };
+  for (const version_case& c : {version_case{"2.11", 23, "Needs DOS 3.0 or later.\n"},
+                                {"3.00", success_status(), read_as_made()}}) {
+    SCOPED_TRACE(c.version);
+    fs::remove(output);
+    outcome result = run({input, output}, {"env", the.version_env + "=" + c.version});
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.console, banner + c.told);
+    EXPECT_EQ(fs::exists(output), c.status == success_status());
+  }
+}
+
+// As the converter's (EndToEnd.RunsInTheMemoryItsHeaderAsksForAndNoLess).
+TEST_F(Bcl2na, RunsInTheMemoryItsHeaderAsksForAndNoLess) {
+  if (the.memory_env.empty())
+    GTEST_SKIP() << "--memory-env not given";
+  const unsigned long needed = dos_memory_needed(the.program);
+  for (unsigned long bytes : {needed, needed - 16}) {
+    SCOPED_TRACE(std::to_string(bytes) + " bytes of " + std::to_string(needed));
+    fs::remove(output);
+    outcome result = run({input, output}, {"env", the.memory_env + "=" + std::to_string(bytes)});
+    if (bytes < needed) {
+      EXPECT_EQ(result.status, 126) << "not refused";
+      EXPECT_EQ(result.console, "");
+      EXPECT_FALSE(fs::exists(output));
+      continue;
+    }
+    EXPECT_EQ(result.status, success_status());
+    EXPECT_EQ(result.console, banner + read_as_made());
+    EXPECT_EQ(read_file(output), written_as_made());
+  }
 }
 
 // The file fails to read after the program's first block, the header

@@ -1,5 +1,5 @@
-# Turns a program's arguments into a DOS command tail, for the scripts that
-# run a DOS program as if it ran on the host (dosbox_exec, freedos_exec):
+# Turns a program's arguments into a DOS command tail, for the script that
+# runs a DOS program as if it ran on the host (dosbox_exec):
 #
 #   . tests/dos_arguments.bash; dos_arguments "$@"
 #

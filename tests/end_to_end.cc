@@ -28,7 +28,7 @@ std::string without_crs_before_lfs(const std::string& text) {
 namespace {
 
 // The size of file that a command run may write at most: more than any
-// case writes, the FreeDOS prefix's disk images among them.
+// case writes, the DOS prefix's disk images among them.
 const rlim_t file_size_cap = rlim_t{64} << 20;
 
 // True when a user with no rights of owner or group can read `file`.
@@ -261,9 +261,9 @@ std::pair<std::string, std::vector<std::string>> numbered_list(int count) {
 }
 
 // With --free-room-env, the drive is the one the prefix makes; otherwise a
-// tmpfs of 64 KiB mounted in a mount namespace of the run's own, filled up
-// or not, that holds what the folder held; what the run leaves there is
-// put back in the folder.
+// tmpfs of 64 KiB mounted in a mount namespace of the run's own, that holds
+// what the folder held, filled up but for `free` bytes, or not at all; what
+// the run leaves there is put back in the folder.
 std::vector<std::string> on_small_drive(const fs::path& small, int free) {
   if (!the.free_room_env.empty())
     return {"env", the.free_room_env + "=" + std::to_string(free)};
@@ -271,7 +271,8 @@ std::vector<std::string> on_small_drive(const fs::path& small, int free) {
       "unshare", "--mount", "--propagation=private", "sh", "-c",
       "folder=$(mktemp -d) && mount --bind \"$0\" \"$folder\" &&\n"
       "  mount -t tmpfs -o size=64k tmpfs \"$0\" && cp -a \"$folder/.\" \"$0\" || exit 125\n"
-      "[ \"$1\" = 0 ] && cat /dev/zero >\"$0/FILLER\" 2>/dev/null\n"
+      "[ \"$1\" -lt 65536 ] && { cat /dev/zero >\"$0/FILLER\" 2>/dev/null;\n"
+      "  truncate -s -\"$1\" \"$0/FILLER\"; }\n"
       "shift; \"$@\"; status=$?\n"
       "rm -f \"$0/FILLER\" && find \"$folder\" -mindepth 1 -delete && cp -a \"$0/.\" \"$folder\" &&\n"
       "  umount \"$folder\" && rmdir \"$folder\" || exit 125\n"
@@ -280,6 +281,26 @@ std::vector<std::string> on_small_drive(const fs::path& small, int free) {
   if (geteuid() != 0)
     words.insert(words.begin() + 1, "--map-root-user");
   return words;
+}
+
+// DOS loads the image that the header's page count and last page's bytes
+// give, past the header's paragraphs, and gives it the least paragraphs
+// past it that the header asks for.
+unsigned long dos_memory_needed(const fs::path& exe) {
+  std::string header = read_file(exe).substr(0, 12);
+  if (header.size() < 12 || header.compare(0, 2, "MZ") != 0) {
+    ADD_FAILURE() << exe << " is no MZ program";
+    return 0;
+  }
+  auto word = [&](int at) {
+    return static_cast<unsigned long>(static_cast<unsigned char>(header[at])) |
+           static_cast<unsigned long>(static_cast<unsigned char>(header[at + 1])) << 8;
+  };
+  unsigned long last_page = word(2), pages = word(4), header_paragraphs = word(8),
+                least = word(10);
+  unsigned long image = pages * 512 - (last_page == 0 ? 0 : 512 - last_page) -
+                        header_paragraphs * 16;
+  return 256 + image + least * 16;
 }
 
 snapshot take_snapshot(const fs::path& path) {
@@ -355,16 +376,18 @@ int main(int argc, char** argv) {
       the.windows_paths = true;
     } else if (arg == "--dos-drive") {
       the.dos_drive = true;
-    } else if (arg == "--read-only-attribute") {
-      the.read_only_attribute = true;
     } else if (const char* v = value("--free-room-env=")) {
       the.free_room_env = v;
     } else if (arg == "--batch-files") {
       the.batch_files = true;
-    } else if (const char* v = value("--unreadable-env=")) {
-      the.unreadable_env = v;
     } else if (const char* v = value("--dos-version=")) {
       the.dos_version = v;
+    } else if (const char* v = value("--version-env=")) {
+      the.version_env = v;
+    } else if (const char* v = value("--memory-env=")) {
+      the.memory_env = v;
+    } else if (arg == "--dos-386") {
+      the.dos_386 = true;
     } else if (const char* v = value("--dos-rules-reference=")) {
       the.dos_rules_reference = v;
     } else if (const char* v = value("--clock-env=")) {

@@ -1,12 +1,12 @@
 // What the end-to-end suites share: the run of a built program, under a
-// prefix (Wine, DOSBox, FreeDOS, QEMU), on files in a temporary folder, and
-// the flags that say what the prefix's platform is like.
+// prefix (Wine, DOSBox, QEMU), on files in a temporary folder, and the
+// flags that say what the prefix's platform is like.
 //
 //   SUITE --program=PATH [--torvex=PATH] [--bcl2na=PATH] [--prefix="wine"]
 //         [--rules=host|dos]
 //         [--console-crlf] [--text-crlf] [--windows-paths] [--dos-drive]
-//         [--read-only-attribute] [--free-room-env=NAME]
-//         [--batch-files] [--unreadable-env=NAME] [--dos-version=M.NN]
+//         [--free-room-env=NAME] [--batch-files] [--dos-version=M.NN]
+//         [--version-env=NAME] [--memory-env=NAME] [--dos-386]
 //         [--clock-env=NAME] [--dos-rules-reference=PATH]
 //         [--any-script-names]
 //         [--ansi=CHARSET --oem=CHARSET] [--tmux=PATH]
@@ -39,17 +39,20 @@ struct settings {
   // The prefix maps the test's folder to drive D:, the current drive, and
   // files are named as DOS names them, in upper case.
   bool dos_drive = false;
-  // The prefix gives a file that its owner may not write DOS's read-only
-  // attribute.
-  bool read_only_attribute = false;
   // The environment variable by which the prefix leaves only as many bytes
   // free on drive D: as it says; without it, a small drive is a tmpfs.
   std::string free_room_env;
   bool batch_files = false;  // the prefix runs a .BAT file with DOS's shell
-  // The environment variable by which the prefix makes the disk fail to read
-  // the file it names.
-  std::string unreadable_env;
   std::string dos_version;  // the version that the prefix's DOS reports
+  // The environment variable by which the prefix's DOS reports the version
+  // it gives (3.30).
+  std::string version_env;
+  // The environment variable by which the prefix leaves a DOS program only
+  // as many bytes of memory as it gives, its PSP's included: a program whose
+  // header asks for more is refused, status 126, and one that writes past
+  // them fails.
+  std::string memory_env;
+  bool dos_386 = false;  // the prefix's machine is a 386, refusing a 486's instructions
   // The environment variable by which the prefix starts the program's clock
   // at the time in UTC that it gives (2026-07-02T06:49:52).
   std::string clock_env;
@@ -122,8 +125,17 @@ int success_status();
 std::pair<std::string, std::vector<std::string>> numbered_list(int count);
 
 /// The words to run a command under so that folder `small`, as it is, is on
-/// a drive with `free` bytes of room (0, or 64 KiB less what it holds).
+/// a drive with `free` bytes of room: none, small_room, or 65536, which is
+/// 64 KiB less what the folder holds.
 std::vector<std::string> on_small_drive(const fs::path& small, int free);
+
+/// The least room that on_small_drive leaves short of none: a page of a
+/// tmpfs, two clusters of the DOS prefix's disk.
+const int small_room = 4096;
+
+/// The bytes of memory that the DOS program `exe` needs, as its MZ header
+/// tells DOS: its image, the least memory past it, and its PSP.
+unsigned long dos_memory_needed(const fs::path& exe);
 
 /// Why LD_PRELOAD would not reach the program alone, or "" where it does:
 /// a prefix (Wine, QEMU, valgrind, DOSBox) would take it in the program's

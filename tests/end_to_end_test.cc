@@ -2,9 +2,8 @@
 // sysop sees: the console text, the exit status and the files afterwards.
 // The flags are the harness's (end_to_end.h).
 //
-// Against the DOS program in DOSBox or on FreeDOS (--dos-drive), the cases
-// that cannot exist there are skipped, each saying why; doc/developing.md
-// lists them.
+// Against the DOS program in DOSBox (--dos-drive), the cases that cannot
+// exist there are skipped, each saying why; doc/developing.md lists them.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -144,9 +143,7 @@ TEST_F(EndToEnd, AWildcardInANameIsTakenAsTyped) {
 TEST_F(EndToEnd, AReadOnlyInputCannotBeOpenedForUpdate) {
   fs::permissions(input, fs::perms::owner_read | fs::perms::group_read |
                              fs::perms::others_read);
-  std::vector<std::string> args = {input, output, address};
-  outcome result = the.read_only_attribute ? run(args)
-                                           : run_unprivileged(args, dir);
+  outcome result = run_unprivileged({input, output, address}, dir);
   expect_failure(result, 17,
                  "Can't open files '" + shown(input) + "' for reading.\n");
   EXPECT_FALSE(fs::exists(output));
@@ -244,9 +241,9 @@ TEST_F(EndToEnd, AFailedCloseOfTheOutputIsAFailure) {
   expect_failure(result, 21, "Can't write file '" + shown(output) + "'.\n");
 }
 
-// Writes to a drive filled up before the run, which only the flush as the
-// output is closed finds full, or to one with 64 KiB free, which fills in
-// mid-run.
+// Writes to a drive filled up before the run, or with room for a part of
+// the output, which only the flush as the output is closed finds full, or
+// to one with 64 KiB free, which fills in mid-run.
 TEST_F(EndToEnd, AFullDriveIsAFailure) {
   if (the.windows_paths)
     GTEST_SKIP() << "Wine opens files in its server, outside the test's "
@@ -258,11 +255,13 @@ TEST_F(EndToEnd, AFullDriveIsAFailure) {
     int free;
     int tags;
   };
-  for (drive_case c : {drive_case{0, 3}, drive_case{65536, 5000}}) {
-    if (the.dos_drive && the.free_room_env.empty() && c.free == 0)
-      continue;  // DOSBox drops its last flush's error: see doc/developing.md
+  for (drive_case c : {drive_case{0, 3}, drive_case{small_room, 400},
+                       drive_case{65536, 5000}}) {
+    if (the.dos_drive && c.free == 0)
+      continue;  // DOSBox writes a new file over a full disk's root folder: see doc/developing.md
     write_file(input, numbered_list(c.tags).first);
     before = take_snapshot(input);
+    fs::remove(out);  // whose room the run would get back
     outcome result = run({input, out, address}, on_small_drive(small, c.free));
     SCOPED_TRACE(std::to_string(c.free) + " bytes free");
     expect_failure(result, 21, "Can't write file '" + shown(out) + "'.\n");
@@ -288,6 +287,8 @@ TEST_F(EndToEnd, ABatchFileTellsEveryFailureFromSuccess) {
                         ":FAILED\r\nECHO Failed.\r\n:END\r\n");
   fs::path long_word = dir / "LONG.NA";
   write_file(long_word, std::string(52, 'L') + "\r\n");
+  fs::path many = dir / "MANY.NA";  // more than the small drive's room
+  write_file(many, numbered_list(400).first);
   fs::path small = dir / "SMALL";
   fs::create_directory(small);
   struct batch_case {
@@ -302,13 +303,7 @@ TEST_F(EndToEnd, ABatchFileTellsEveryFailureFromSuccess) {
       {{input, dir / "NO_SUCH" / "OUT.BCL", address}, 18},
       {{input, output, "2:50"}, 19},
       {{long_word, output, address}, 20},
-      {{input, small / "OUT.BCL", address}, 21, on_small_drive(small, 0)}};
-  if (!the.unreadable_env.empty()) {
-    fs::path unreadable = dir / "BAD.NA";  // see AReadErrorIsAFailure
-    write_file(unreadable, numbered_list(2000).first);
-    cases.push_back({{unreadable, output, address}, 22,
-                     {"env", the.unreadable_env + "=" + unreadable.string()}});
-  }
+      {{many, small / "OUT.BCL", address}, 21, on_small_drive(small, small_room)}};
   for (const batch_case& c : cases) {
     SCOPED_TRACE(c.status);
     std::vector<std::string> words = c.before;
@@ -325,20 +320,11 @@ TEST_F(EndToEnd, ABatchFileTellsEveryFailureFromSuccess) {
 }
 
 TEST_F(EndToEnd, AReadErrorIsAFailure) {
-  if (the.dos_drive && the.unreadable_env.empty())
-    GTEST_SKIP() << "DOS reaches no /proc/self/mem, nor another read error";
+  if (the.dos_drive)
+    GTEST_SKIP() << "DOSBox turns a failed read into a short one: see doc/developing.md";
   // Reading this file at its start fails with an I/O error.
-  std::string unreadable = "/proc/self/mem";
-  std::vector<std::string> before_program;
-  if (!the.unreadable_env.empty()) {
-    // An input whose first sector the disk fails to read, and longer than
-    // the DOS program's block: DOS reads whole sectors straight into it,
-    // and reports their errors.  See doc/developing.md for a shorter one.
-    write_file(input, numbered_list(2000).first);
-    unreadable = input;
-    before_program = {"env", the.unreadable_env + "=" + unreadable};
-  }
-  outcome result = run({unreadable, output, address}, before_program);
+  const std::string unreadable = "/proc/self/mem";
+  outcome result = run({unreadable, output, address});
   EXPECT_EQ(result.status, 22);
   EXPECT_EQ(result.console,
             banner + "Can't read file '" + shown(unreadable) + "'.\n");
@@ -368,6 +354,88 @@ TEST_F(EndToEnd, DosReportsTheVersionAsked) {
   outcome result = run_command(words);
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.console, the.dos_version);
+}
+
+// DOS before 3.0, which has no TRUENAME for the same-file check, is refused
+// after the banner; 3.0 is enough.
+TEST_F(EndToEnd, DosBeforeThreeIsRefused) {
+  if (the.version_env.empty())
+    GTEST_SKIP() << "--version-env not given";
+  struct version_case {
+    const char* version;
+    int status;
+    std::string told;
+  };
+  for (const version_case& c : {version_case{"2.11", 23, "Needs DOS 3.0 or later.\n"},
+                                {"3.00", success_status(), well_done}}) {
+    SCOPED_TRACE(c.version);
+    fs::remove(output);
+    outcome result = run({input, output, address}, {"env", the.version_env + "=" + c.version});
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.console, banner + c.told);
+    EXPECT_EQ(fs::exists(output), c.status == success_status());
+  }
+}
+
+// DOS gives the program the memory that its header asks for, or does not
+// run it: in that much it converts a list, and in a paragraph less DOS
+// refuses it rather than let it run short.  The prefix fails a run that
+// writes past the memory given, as a stack or data too large for the
+// header's count would.
+TEST_F(EndToEnd, RunsInTheMemoryItsHeaderAsksForAndNoLess) {
+  if (the.memory_env.empty())
+    GTEST_SKIP() << "--memory-env not given";
+  const unsigned long needed = dos_memory_needed(the.program);
+  for (unsigned long bytes : {needed, needed - 16}) {
+    SCOPED_TRACE(std::to_string(bytes) + " bytes of " + std::to_string(needed));
+    fs::remove(output);
+    outcome result = run({input, output, address},
+                         {"env", the.memory_env + "=" + std::to_string(bytes)});
+    if (bytes < needed) {
+      EXPECT_EQ(result.status, 126) << "not refused";
+      EXPECT_EQ(result.console, "");
+      EXPECT_FALSE(fs::exists(output));
+      continue;
+    }
+    EXPECT_EQ(result.status, success_status());
+    EXPECT_EQ(result.console, banner + well_done);
+    std::string bcl = read_file(output);
+    ASSERT_GE(bcl.size(), 350u);
+    EXPECT_EQ(bcl.substr(350), entries({"ECHO1", "ECHO2", "Description", "words"}));
+  }
+}
+
+// The prefix's machine is the oldest that the DOS programs are for, a 386,
+// which a 486's BSWAP and CPUID are not: a program that runs one of them
+// after a 386's own MOVZX catches the invalid-opcode exception it raises.
+TEST_F(EndToEnd, TheDosMachineRefusesA486sInstructions) {
+  if (!the.dos_386)
+    GTEST_SKIP() << "--dos-386 not given";
+  struct instruction_case {
+    const char* name;
+    std::string bytes;
+    const char* shown;
+    int status;
+  };
+  for (const instruction_case& c :
+       {instruction_case{"MOVZX EAX, AL", "\x66\x0F\xB6\xC0"s, "Y", 0},
+        {"BSWAP EAX", "\x66\x0F\xC8"s, "N", 6}, {"CPUID", "\x0F\xA2"s, "N", 6}}) {
+    SCOPED_TRACE(c.name);
+    // mov ax,2506h; mov dx,refused; int 21h (INT 6, the invalid opcode's,
+    // to `refused`); the instruction; mov dl,'Y'; mov ah,02h; int 21h;
+    // mov ax,4C00h; int 21h.  refused: mov dl,'N'; mov ah,02h; int 21h;
+    // mov ax,4C06h; int 21h.
+    const std::string after = "\xB2Y\xB4\x02\xCD\x21\xB8\x00\x4C\xCD\x21"s;
+    unsigned refused = 0x100 + 8 + static_cast<unsigned>(c.bytes.size() + after.size());
+    std::string program = "\xB8\x06\x25\xBA"s + static_cast<char>(refused & 0xFF) +
+                          static_cast<char>(refused >> 8) + "\xCD\x21"s + c.bytes + after +
+                          "\xB2N\xB4\x02\xCD\x21\xB8\x06\x4C\xCD\x21"s;
+    fs::path com = dir / "CPU.COM";
+    write_file(com, program);
+    outcome result = run_command(program_with({}, com));
+    EXPECT_EQ(result.console, c.shown);
+    EXPECT_EQ(result.status, c.status);
+  }
 }
 
 // A folder and names in Cyrillic and in CJK: no single-byte code page holds
@@ -738,11 +806,13 @@ const std::string line_ends_alone = "\r\n\r\n";
 // The ways a night goes.
 enum class night { good, word_too_long, full_disk, list_missing, no_areas };
 
-// A night: how it goes, and the list as it arrives (none: it is missing).
+// A night: how it goes, and the list as it arrives (none: it is missing);
+// on a full disk, the room that is left.
 struct night_case {
   night kind;
   std::optional<std::string> list;
   const char* what;
+  int room = 0;
 };
 
 // What a recipe prints after a night, and its status where it has one;
@@ -767,15 +837,15 @@ class Recipe : public EndToEnd {
   }
 
   // The nights for a recipe whose good list is `good` and whose lists of no
-  // areas are `empties`; a full disk where `full_disk`.
+  // areas are `empties`; a full disk with the room `full_disk` where given.
   static std::vector<night_case> nights(const std::string& good,
                                         const std::vector<std::string>& empties,
-                                        bool full_disk) {
+                                        std::optional<int> full_disk) {
     // The full disk comes first, while no file of an earlier night is there
     // to be written over and give its room.
     std::vector<night_case> all;
     if (full_disk)
-      all.push_back({night::full_disk, good, "a full disk"});
+      all.push_back({night::full_disk, good, "a full disk", *full_disk});
     all.push_back({night::good, good, "a good night"});
     all.push_back({night::word_too_long, good + too_long + " words\r\n", "a word too long"});
     all.push_back({night::list_missing, std::nullopt, "the list missing"});
@@ -802,7 +872,7 @@ class Recipe : public EndToEnd {
       if (n.list)
         write_file(fido / list, *n.list);
       write_file(fido / bcl, yesterdays_list);
-      outcome result = run_it(n.kind == night::full_disk ? on_small_drive(fido, 0)
+      outcome result = run_it(n.kind == night::full_disk ? on_small_drive(fido, n.room)
                                                          : std::vector<std::string>{});
       telling expected = told(n.kind);
       if (expected.complaint.empty()) {
@@ -912,7 +982,7 @@ TEST_F(Recipe, TheNightlyScriptUnderCronKeepsYesterdaysListAndSaysWhy) {
         [&](const std::vector<std::string>& before) {
           return run_as_cron(line[0].substr(command), prefix, before);
         },
-        "fidonet.na", nights(real_list, {empty_list, comments_alone}, true), real_tags,
+        "fidonet.na", nights(real_list, {empty_list, comments_alone}, 0), real_tags,
         "echoes.bcl", "echoes.new", [&](night kind) -> telling {
           switch (kind) {
             case night::good: return {"", 0};  // cron mails nothing
@@ -974,7 +1044,7 @@ TEST_F(Recipe, TheWindowsBatchFileKeepsYesterdaysListAndSaysWhy) {
   expect_nights(
       [&](const std::vector<std::string>&) { return run_in_cmd(); }, "FIDONET.NA",
       // No full disk: Wine opens files in its server, outside a mount namespace.
-      nights(real_list, {empty_list, comments_alone}, false), real_tags, "ECHOES.BCL",
+      nights(real_list, {empty_list, comments_alone}, std::nullopt), real_tags, "ECHOES.BCL",
       "ECHOES.NEW", [&](night kind) -> telling {
         switch (kind) {
           case night::good: return {"", 0};
@@ -993,6 +1063,7 @@ TEST_F(Recipe, TheDosBatchFileKeepsYesterdaysListAndSaysWhy) {
   make_batch_file(recipe({"README.md", "doc/torvex-dos.txt"}, "REN ECHOES.NEW ECHOES.BCL"),
                   the.bcl2na);
   const std::string kept = "The area list was not made: yesterday's ECHOES.BCL is kept.\n";
+  const auto tags = numbered_list(300);  // a BCL file of 6 KiB
   expect_nights(
       [&](const std::vector<std::string>& before) {
         std::vector<std::string> words = before;
@@ -1003,13 +1074,14 @@ TEST_F(Recipe, TheDosBatchFileKeepsYesterdaysListAndSaysWhy) {
         return run_command(words);
       },
       "ECHOES.NA",
-      // DOSBox drops its last flush's error, as AFullDriveIsAFailure says.
-      nights("ECHO1\r\nECHO2\r\n", {empty_list, line_ends_alone}, !the.free_room_env.empty()),
-      {"ECHO1", "ECHO2"}, "ECHOES.BCL", "ECHOES.NEW", [&](night kind) -> telling {
+      // The full disk has room for TORVEX.LOG but not for all of the new list.
+      nights(tags.first, {empty_list, line_ends_alone}, small_room),
+      tags.second, "ECHOES.BCL", "ECHOES.NEW", [&](night kind) -> telling {
         switch (kind) {
           case night::good: return {"The area list is made.\n", {}};
           case night::word_too_long: return {stopped_by_too_long + kept, {}};
-          case night::full_disk: return {kept, {}};
+          case night::full_disk:
+            return {banner + "Can't write file 'ECHOES.NEW'.\n" + kept, {}};
           case night::list_missing: return {"ECHOES.NA is missing.\n" + kept, {}};
           default: return {"ECHOES.NA lists no areas.\n" + kept, {}};
         }
@@ -1162,9 +1234,9 @@ TEST_P(Conversion, WritesTheHeaderAndOneEntryPerWord) {
 
 // Batch lines that add `name` and the status of the command before them, in
 // three digits, to D:\STATUS.TXT.  DOSBox's shell keeps no ERRORLEVEL
-// variable and has no FOR, and FreeDOS's forgets the status in a CALL; both
-// can tell whether it is at least a number, one digit after another.  They
-// take a number past 255 less 256: no digit past 5 is tried after 2 or 25.
+// variable and has no FOR; it can tell whether it is at least a number, one
+// digit after another.  It takes a number past 255 less 256: no digit past
+// 5 is tried after 2 or 25.
 std::string status_lines(const std::string& name) {
   std::string lines = "SET H=0\r\nSET T=0\r\nSET U=0\r\n";
   // The digit `value` of `variable`, after the digits `found`, whose

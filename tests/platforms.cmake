@@ -12,7 +12,7 @@
 set(TORVEX_DOS_RULES_BUILD "" CACHE PATH
     "A host build with the DOS rules (preset dos), whose torvex the DOS program must convert random lists as")
 set(TORVEX_DOS16_BUILD "" CACHE PATH
-    "The DOS programs' build folder (preset dos16), to test in DOSBox and on FreeDOS")
+    "The DOS programs' build folder (preset dos16), to test in DOSBox")
 set(TORVEX_ARM64_BUILD "" CACHE PATH
     "The arm64 programs' build folder (preset arm64), to test under QEMU")
 set(TORVEX_ARM_BUILD "" CACHE PATH
@@ -24,8 +24,6 @@ set(TORVEX_S390X_HOST_BUILD "" CACHE PATH
 set(TORVEX_S390X_DOS_BUILD "" CACHE PATH
     "The big-endian programs with the DOS rules (preset s390x-dos), to test under QEMU")
 option(TORVEX_DOSBOX "Test the DOS programs in DOSBox" ON)
-set(TORVEX_FREEDOS_DIR "" CACHE PATH
-    "FreeDOS's kernel and shell, to test the DOS programs on them in QEMU")
 option(TORVEX_VALGRIND "Also run the end-to-end suites under valgrind" OFF)
 
 # The cases that read files past 2 GiB and 4 GiB, which take up to a
@@ -128,36 +126,28 @@ if(TORVEX_DOS16_BUILD AND TORVEX_DOS_RULES_BUILD)
   set(dos_reference --dos-rules-reference=${TORVEX_DOS_RULES_BUILD}/torvex)
 endif()
 set(dos_flags --rules=dos --console-crlf --text-crlf --dos-drive ${dos_reference})
-# In DOSBox, which sees the test's folder as drive D:, started without its
-# splash screen.
+# In DOSBox, started without its splash screen, as a 386: it sees the
+# test's folder as drive D:, on a disk of its own where the free room is
+# set; its shell runs batch files; its clock, the DOS version and the memory
+# left for the program can be set.
 if(TORVEX_DOSBOX)
   add_library(dosbox_no_splash MODULE dosbox_no_splash.cc)
   target_link_libraries(dosbox_no_splash PRIVATE ${CMAKE_DL_LIBS})
   add_dependencies(end_to_end dosbox_no_splash)
+  set(dosbox_flags ${dos_flags} --free-room-env=TORVEX_DOSBOX_FREE --batch-files
+      --version-env=TORVEX_DOSBOX_VERSION --memory-env=TORVEX_DOSBOX_MEMORY --dos-386
+      --clock-env=TORVEX_DOSBOX_CLOCK --prefix=${CMAKE_CURRENT_SOURCE_DIR}/dosbox_exec)
+  set(no_splash TORVEX_DOSBOX_PRELOAD=$<TARGET_FILE:dosbox_no_splash>)
   torvex_platform(dos16 "${TORVEX_DOS16_BUILD}" SUFFIX .exe
-    FLAGS ${dos_flags} --prefix=${CMAKE_CURRENT_SOURCE_DIR}/dosbox_exec
-    PROPERTIES ENVIRONMENT TORVEX_DOSBOX_PRELOAD=$<TARGET_FILE:dosbox_no_splash>)
-endif()
-# On the FreeDOS kernel in QEMU, whose disks keep the read-only attribute,
-# report a full disk at any write and can fail a read, whose shell runs
-# batch files and whose clock can be set.
-if(TORVEX_FREEDOS_DIR)
-  if(NOT EXISTS ${TORVEX_FREEDOS_DIR}/KERNEL.SYS)
-    message(FATAL_ERROR "TORVEX_FREEDOS_DIR is ${TORVEX_FREEDOS_DIR}, which holds no KERNEL.SYS")
-  endif()
-  set(freedos_flags ${dos_flags} --read-only-attribute --free-room-env=TORVEX_FREEDOS_FREE
-      --batch-files --unreadable-env=TORVEX_FREEDOS_UNREADABLE
-      --clock-env=TORVEX_FREEDOS_CLOCK --prefix=${CMAKE_CURRENT_SOURCE_DIR}/freedos_exec)
-  torvex_platform(freedos "${TORVEX_DOS16_BUILD}" SUFFIX .exe
-    FLAGS ${freedos_flags}
-    PROPERTIES ENVIRONMENT TORVEX_FREEDOS_DIR=${TORVEX_FREEDOS_DIR})
-  # The cases that meet DOS's calls once more, on the kernel set to report
-  # DOS 3.30 in place of its own 7.10: the programs are for DOS 3.0 and later.
-  torvex_platform(freedos330 "${TORVEX_DOS16_BUILD}" SUFFIX .exe
-    FLAGS ${freedos_flags} --dos-version=3.30
+    FLAGS ${dosbox_flags}
+    PROPERTIES ENVIRONMENT ${no_splash})
+  # The cases that meet DOS's calls once more, with DOS reporting 3.30 in
+  # place of DOSBox's own 5.00: the programs are for DOS 3.0 and later.
+  torvex_platform(dos330 "${TORVEX_DOS16_BUILD}" SUFFIX .exe
+    FLAGS ${dosbox_flags} --dos-version=3.30
     FILTER "EndToEnd.TheInputIsNeverTakenAsTheOutput:EndToEnd.AReadOnly*:EndToEnd.AFullDrive*:EndToEnd.AReadError*:EndToEnd.ABatchFile*:EndToEnd.DosReportsTheVersionAsked:Recipe.TheDosBatchFile*:Bcl2na.TheInputIsNeverTakenAsTheOutput:Bcl2na.AReadOnly*:Bcl2na.AFullDrive*:Bcl2na.AReadError*"
-    PROPERTIES ENVIRONMENT TORVEX_FREEDOS_DIR=${TORVEX_FREEDOS_DIR}
-      ENVIRONMENT_MODIFICATION TORVEX_FREEDOS_VERSION=set:3.30)
+    PROPERTIES ENVIRONMENT ${no_splash}
+      ENVIRONMENT_MODIFICATION TORVEX_DOSBOX_VERSION=set:3.30)
 endif()
 
 # The static Linux programs under QEMU's user-mode emulator, each as the
