@@ -266,6 +266,15 @@ TEST_F(EndToEnd, AFullDriveIsAFailure) {
     SCOPED_TRACE(std::to_string(c.free) + " bytes free");
     expect_failure(result, 21, "Can't write file '" + shown(out) + "'.\n");
   }
+  // With the room for it, the same drive takes the whole output.
+  write_file(input, numbered_list(3).first);
+  fs::remove(out);
+  outcome result = run({input, out, address}, on_small_drive(small, small_room));
+  EXPECT_EQ(result.status, success_status());
+  EXPECT_EQ(result.console, banner + well_done);
+  std::string bcl = read_file(out);
+  ASSERT_GE(bcl.size(), 350u);
+  EXPECT_EQ(bcl.substr(350), entries(numbered_list(3).second));
 }
 
 // The nightly batch file of the README and of the DOS program's text, run
