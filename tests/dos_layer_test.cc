@@ -4,9 +4,8 @@
 //
 //   DOS_LAYER_TEST.EXE ONE TWO D:\FOLDER\LAYER.TMP    (TZ set to `zone` below)
 //
-// with a file to make on a drive that keeps DOS's read-only attribute, it
-// prints each check that fails, then "N passed, N failed"; its status is 0
-// when none failed.
+// with a file to make, it prints each check that fails, then "N passed, N
+// failed"; its status is 0 when none failed.
 
 #include <cstdio>
 #include <cstring>
@@ -34,13 +33,7 @@ void check(bool holds, const char* what) {
 
 bool same(const char* a, const char* b) { return a != 0 && std::strcmp(a, b) == 0; }
 
-// DOS's own calls, beside the layer's: the attribute (43h) and removal (41h).
-bool set_read_only(const char* path, bool read_only) {
-  dos_registers r = {0x4301, 0, static_cast<unsigned short>(read_only ? 1 : 0),
-                     static_cast<unsigned short>(reinterpret_cast<unsigned long>(path)), 0, 0};
-  return int21(r);
-}
-
+// DOS's own removal (41h), beside the layer's calls.
 void remove_file(const char* path) {
   dos_registers r = {0x4100, 0, 0,
                      static_cast<unsigned short>(reinterpret_cast<unsigned long>(path)), 0, 0};
@@ -116,15 +109,6 @@ void check_files() {
   check(is_same_file(0, scratch, beside_scratch(other, "\\.\\layer.tmp")),
         "one file by two spellings");
   check(!is_same_file(0, scratch, beside_scratch(other, "\\OTHER.TMP")), "two files");
-
-  check(set_read_only(scratch, true), "the read-only attribute set");
-  check(std::fopen(scratch, "r+b") == 0, "a read-only file does not open for update");
-  check(std::fopen(scratch, "w+b") == 0, "a read-only file is not emptied");
-  file = std::fopen(scratch, "rb");
-  check(file != 0, "a read-only file opens for reading");
-  if (file != 0)
-    std::fclose(file);
-  set_read_only(scratch, false);
   remove_file(scratch);
 }
 

@@ -148,6 +148,17 @@ if(TORVEX_DOSBOX)
     FILTER "EndToEnd.TheInputIsNeverTakenAsTheOutput:EndToEnd.AReadOnly*:EndToEnd.AFullDrive*:EndToEnd.AReadError*:EndToEnd.ABatchFile*:EndToEnd.DosReportsTheVersionAsked:Recipe.TheDosBatchFile*:Bcl2na.TheInputIsNeverTakenAsTheOutput:Bcl2na.AReadOnly*:Bcl2na.AFullDrive*:Bcl2na.AReadError*"
     PROPERTIES ENVIRONMENT ${no_splash}
       ENVIRONMENT_MODIFICATION TORVEX_DOSBOX_VERSION=set:3.30)
+  # The DOS layer's own test (tests/dos_layer_test.cc), its scratch file in
+  # this folder; it says how many of its checks passed, and none may fail.
+  if(TORVEX_DOS16_BUILD)
+    add_test(NAME dos16.dos_layer
+             COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/dosbox_exec
+                     ${TORVEX_DOS16_BUILD}/dos_layer_test.exe ONE TWO
+                     ${CMAKE_CURRENT_BINARY_DIR}/LAYER.TMP)
+    set_tests_properties(dos16.dos_layer PROPERTIES
+      ENVIRONMENT "${no_splash};TZ=CET-1CEST,M3.5.0,M10.5.0/3"
+      PASS_REGULAR_EXPRESSION "[1-9][0-9]* passed, 0 failed")
+  endif()
 endif()
 
 # The static Linux programs under QEMU's user-mode emulator, each as the
