@@ -69,13 +69,29 @@ TEST(SummerTime, AZoneWithoutItsRulesTakesTheUsRulesOfBefore2007) {
 
 // What is no POSIX zone, or gives rules of another form, is not taken.
 TEST(SummerTime, AZoneOfAnotherFormIsNotTaken) {
-  for (const char* tz : {"", "UTC", "CET", "CET-1CEST,J60,J300",
+  for (const char* tz : {"", "UTC", "CET", "CET-1CEST,J60,J300", "CET-1CEST,M3.0.0,M10.5.0",
                          "CET-1CEST,M3.5.0", "CET-1CEST,M13.5.0,M10.5.0",
                          "CET-1CEST,M3.6.0,M10.5.0", "CET-1CEST,M3.5.7,M10.5.0",
                          "CET-1CEST,M3.5.0,M10.5.0/3x", "C-1CEST,M3.5.0,M10.5.0"}) {
     unsigned long utc = 7;
     EXPECT_FALSE(utc_of_local_time(tz, 1782907200UL, &utc)) << tz;
     EXPECT_EQ(utc, 7u) << tz;
+  }
+}
+
+// Every day of DOS's dates, against a calendar counted day by day from
+// 1970-01-01 with the Gregorian leap years.
+TEST(SummerTime, EveryDayOfDosYearsIsTheCalendarsCountedDayByDay) {
+  const int month_days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  unsigned long counted = 0;
+  for (int year = 1970; year <= 2099; ++year) {
+    bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    for (int month = 1; month <= 12; ++month) {
+      int days = month_days[month - 1] + (month == 2 && leap ? 1 : 0);
+      for (int day = 1; day <= days; ++day, ++counted)
+        ASSERT_EQ(days_since_1970(year, month, day), counted)
+            << year << "-" << month << "-" << day;
+    }
   }
 }
 
