@@ -25,12 +25,16 @@ const char* past_name(const char* at) {
   return at - start >= 3 ? at : 0;
 }
 
-// Reads the decimal number at `at` into `value`; returns its end, or 0.
+// Reads the decimal number at `at` into `value`; returns its end, or 0.  No
+// field of a zone passes 9999, and a longer number would overflow.
 const char* read_number(const char* at, long* value) {
   if (*at < '0' || *at > '9')
     return 0;
-  for (*value = 0; *at >= '0' && *at <= '9'; ++at)
+  for (*value = 0; *at >= '0' && *at <= '9'; ++at) {
+    if (*value > 999)
+      return 0;
     *value = *value * 10 + (*at - '0');
+  }
   return at;
 }
 

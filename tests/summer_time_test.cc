@@ -70,6 +70,7 @@ TEST(SummerTime, AZoneWithoutItsRulesTakesTheUsRulesOfBefore2007) {
 // What is no POSIX zone, or gives rules of another form, is not taken.
 TEST(SummerTime, AZoneOfAnotherFormIsNotTaken) {
   for (const char* tz : {"", "UTC", "CET", "CET-1CEST,J60,J300", "CET-1CEST,M3.0.0,M10.5.0",
+                         "CET-99999999999999999999", "CET-1CEST,M3.5.0,M10.5.0/99999",
                          "CET-1CEST,M3.5.0", "CET-1CEST,M13.5.0,M10.5.0",
                          "CET-1CEST,M3.6.0,M10.5.0", "CET-1CEST,M3.5.7,M10.5.0",
                          "CET-1CEST,M3.5.0,M10.5.0/3x", "C-1CEST,M3.5.0,M10.5.0"}) {
