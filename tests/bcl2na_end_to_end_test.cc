@@ -701,15 +701,15 @@ TEST_F(Bcl2na, TheTextsShowAnUpdatesSummary) {
 // is for, and entries of two strings, the tag and the description.
 const std::string destination = "2:5020/1.10";
 
-std::string spacetoss_header(unsigned long flags = 1) {
-  return bcl_long_header_bytes({"SpaceToss", hpt_origin, 1700000000, flags, ""}, destination);
+std::string spacetoss_header(unsigned long flags = 1, const std::string& to = destination) {
+  return bcl_long_header_bytes({"SpaceToss", hpt_origin, 1700000000, flags, ""}, to);
 }
 
 // The summary of a file with that header: one more line after the origin.
 std::string spacetoss_sum(const std::string& list, unsigned long written,
-                          unsigned long left_out) {
+                          unsigned long left_out, const std::string& to = destination) {
   std::string text = sum(list, written, left_out, "SpaceToss");
-  return text.insert(text.find('\n') + 1, "Header:    351 bytes, for " + destination + "\n");
+  return text.insert(text.find('\n') + 1, "Header:    351 bytes, for " + to + "\n");
 }
 
 // The first tag 51 characters long: read from 350, the first entry's size
@@ -751,6 +751,11 @@ INSTANTIATE_TEST_SUITE_P(
         spacetoss_update(),
         foreign_case{"SpaceTossNoEntries", spacetoss_header(), spacetoss_sum("complete", 0, 0),
                      {}},
+        // The header's size, not its destination, tells the longer header.
+        foreign_case{"SpaceTossForNoAddress",
+                     spacetoss_header(1, "") +
+                         entries_of({two_strings("ECHO1"), two_strings("ECHO2", "Two")}),
+                     spacetoss_sum("complete", 2, 0, ""), {"ECHO1", "ECHO2 Two"}},
         foreign_case{"SpaceTossOneEntry", spacetoss_header() + entry(two_strings("ECHO")),
                      spacetoss_sum("complete", 1, 0), {"ECHO"}},
         lazy_case<foreign_case>("SpaceTossManyEntries", spacetoss_many),
