@@ -136,4 +136,24 @@ TEST(ReaderTest, AReadErrorIsNotTheEnd) {
   std::fclose(file);
 }
 
+// A word that runs on past the first block, whose next read fails, is no
+// tag: the read may have cut it short.  The words before it were read.
+TEST(ReaderTest, AWordThatAReadErrorCutsIsNoTag) {
+  std::string input = "FIRST\r\n";
+  input.resize(io_block_size - 3, ' ');
+  input += "CUTWORD\r\nLAST\r\n";
+  std::FILE* file = stream_with(input);
+  std::setvbuf(file, nullptr, _IONBF, 0);
+  auto in = std::make_unique<na_input>();
+  na_input_start(*in, file);
+  char tag[tag_buffer_size];
+  ASSERT_EQ(read_na_tag(*in, tag), 5u);
+  EXPECT_EQ(std::string(tag), "FIRST");
+  ASSERT_TRUE(close_descriptor_under(file));
+  EXPECT_EQ(read_na_tag(*in, tag), 0u);
+  EXPECT_EQ(in->error, na_read_failed);
+  EXPECT_TRUE(na_at_end(*in));
+  std::fclose(file);
+}
+
 }  // namespace
