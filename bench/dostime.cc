@@ -83,10 +83,6 @@ unsigned short our_segment() {
   return segment;
 }
 
-unsigned short near_address(const void* at) {
-  return static_cast<unsigned short>(reinterpret_cast<unsigned long>(at));
-}
-
 // Runs `program` with the arguments `args`; returns its ERRORLEVEL, or -1.
 int run(const char* program, char** args) {
   unsigned length = 0;

@@ -22,6 +22,11 @@ inline bool int21(dos_registers& r) {
   return carry == 0;
 }
 
+/// Returns the offset in the program's segment of `at`, as DOS takes it.
+inline unsigned short near_address(const void* at) {
+  return static_cast<unsigned short>(reinterpret_cast<unsigned long>(at));
+}
+
 /// Returns the byte at `offset` in `segment`, outside the program's own.
 inline unsigned char far_byte(unsigned short segment, unsigned short offset) {
   unsigned char value;

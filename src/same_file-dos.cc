@@ -14,9 +14,7 @@ char output[128];
 // and folders spelled out, "." and ".." and SUBST and JOIN drives resolved,
 // upper case); returns false when DOS finds the path malformed.
 bool true_name(const char* path, char* name) {
-  dos_registers r = {0x6000, 0, 0, 0,
-                     static_cast<unsigned short>(reinterpret_cast<unsigned long>(path)),
-                     static_cast<unsigned short>(reinterpret_cast<unsigned long>(name))};
+  dos_registers r = {0x6000, 0, 0, 0, near_address(path), near_address(name)};
   return int21(r);
 }
 

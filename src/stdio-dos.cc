@@ -16,10 +16,6 @@ const unsigned max_files = 4;  // the programs open three at most
 std::FILE files[max_files];
 bool in_use[max_files];
 
-unsigned short near_address(const void* at) {
-  return static_cast<unsigned short>(reinterpret_cast<unsigned long>(at));
-}
-
 // Writes `count` bytes to `file`; a write that DOS takes short, on a full
 // disk, fails too.
 std::size_t write_handle(std::FILE* file, const void* from, std::size_t count) {

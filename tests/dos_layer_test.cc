@@ -35,8 +35,7 @@ bool same(const char* a, const char* b) { return a != 0 && std::strcmp(a, b) == 
 
 // DOS's own removal (41h), beside the layer's calls.
 void remove_file(const char* path) {
-  dos_registers r = {0x4100, 0, 0,
-                     static_cast<unsigned short>(reinterpret_cast<unsigned long>(path)), 0, 0};
+  dos_registers r = {0x4100, 0, 0, near_address(path), 0, 0};
   int21(r);
 }
 
