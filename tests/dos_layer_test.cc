@@ -108,6 +108,20 @@ void check_files() {
   check(is_same_file(0, scratch, beside_scratch(other, "\\.\\layer.tmp")),
         "one file by two spellings");
   check(!is_same_file(0, scratch, beside_scratch(other, "\\OTHER.TMP")), "two files");
+
+  // A line longer than the console's buffer leaves the layer's files as
+  // they were: four open at once, as many as it keeps.
+  char line[201];
+  std::memset(line, '-', sizeof line - 1);
+  line[sizeof line - 1] = '\0';
+  std::printf("%s\n", line);
+  std::FILE* open[4];
+  unsigned opened = 0;
+  while (opened < 4 && (open[opened] = std::fopen(scratch, "rb")) != 0)
+    ++opened;
+  check(opened == 4, "four files open at once after a long line");
+  while (opened > 0)
+    std::fclose(open[--opened]);
   remove_file(scratch);
 }
 
