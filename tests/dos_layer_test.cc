@@ -47,6 +47,12 @@ char* beside_scratch(char* path, const char* name) {
   return path;
 }
 
+// Closes the handle of `file` behind the layer's back.
+void close_handle(std::FILE* file) {
+  dos_registers r = {0x3E00, file->handle, 0, 0, 0, 0};
+  int21(r);
+}
+
 void check_arguments(int argc, char* argv[]) {
   check(argc == 4, "three arguments from the command tail");
   unsigned length = argc == 4 ? std::strlen(argv[3]) : 0;
@@ -95,13 +101,22 @@ void check_files() {
   check(std::fwrite("ABCDE", 1, 5, file) == 0, "a refused write writes nothing");
   check(std::ferror(file) != 0, "a refused write is an error");
   std::fclose(file);
-  // Closed behind the layer's back, the handle is gone when it closes it.
+  // Closed behind the layer's back, the handle is gone when it reads from
+  // it, and when it closes it.
   file = std::fopen(scratch, "rb");
   check(file != 0, "the file opens for reading again");
   if (file == 0)
     return;
-  dos_registers close = {0x3E00, file->handle, 0, 0, 0, 0};
-  int21(close);
+  close_handle(file);
+  char byte;
+  check(std::fread(&byte, 1, 1, file) == 0 && std::ferror(file) != 0,
+        "a read that DOS refuses is an error");
+  std::fclose(file);
+  file = std::fopen(scratch, "rb");
+  check(file != 0, "the file opens once more");
+  if (file == 0)
+    return;
+  close_handle(file);
   check(std::fclose(file) != 0, "a close that DOS refuses is an error");
 
   char other[128];
