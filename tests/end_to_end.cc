@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -143,8 +144,9 @@ outcome run(const std::vector<std::string>& args,
 }
 
 // The program and the prefix's scripts, with the files they source (*.bash
-// beside them), are copied into `dir` where that user cannot reach them, as
-// in a checkout in root's home.
+// beside them), and the library that the DOS prefix preloads, are copied
+// into `dir` where that user cannot reach them, as in a checkout in root's
+// home.
 outcome run_unprivileged(const std::vector<std::string>& args,
                          const fs::path& dir) {
   if (geteuid() != 0)
@@ -153,6 +155,10 @@ outcome run_unprivileged(const std::vector<std::string>& args,
                                     "--regid=65534", "--clear-groups"};
   fs::path copies = dir / "unprivileged";
   fs::create_directory(copies);
+  const char* preload = std::getenv("TORVEX_DOSBOX_PRELOAD");
+  if (preload != nullptr && fs::is_regular_file(preload))
+    words.insert(words.end(),
+                 {"env", "TORVEX_DOSBOX_PRELOAD=" + readable_by_others(preload, copies)});
   for (const std::string& word : the.prefix) {
     if (!fs::is_regular_file(word)) {
       words.push_back(word);
