@@ -1,9 +1,7 @@
 # Builds the DOS programs with the host's g++ as 16-bit real-mode code for
 # a 386 or later (-m16), linked by GNU ld into an MZ executable
 # (cmake/dos16.ld) against no C library but the program's own
-# (src/*-dos.cc, src/include-dos/):
-#   cmake -S . -B build-dos16 -DCMAKE_TOOLCHAIN_FILE=cmake/dos16.cmake
-#   cmake --build build-dos16
+# (src/*-dos.cc, src/include-dos/).
 set(CMAKE_SYSTEM_NAME DOS)
 set(CMAKE_SYSTEM_PROCESSOR i386)
 set(CMAKE_CXX_COMPILER g++)

@@ -1,19 +1,18 @@
-# Cross-builds the 32-bit Windows console program with Debian's MinGW-w64.
-#   cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake
-# The program takes the Windows-threads flavour, whose runtime asks KERNEL32
-# for nothing that XP lacks.  GoogleTest takes std::mutex, which only the
-# POSIX-threads flavour has, so the Windows unit tests are built apart:
-#   cmake -S . -B build-win-tests -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake \
-#     -DTORVEX_MINGW_THREADS=posix
+# Cross-builds the 32-bit Windows console program with Debian's MinGW-w64
+# for the platform's triplet (cmake/platforms.txt).  The program takes the
+# Windows-threads flavour, whose runtime asks KERNEL32 for nothing that XP
+# lacks.  GoogleTest takes std::mutex, which only the POSIX-threads flavour
+# has, so the Windows unit tests are built apart (preset windows-tests,
+# -DTORVEX_MINGW_THREADS=posix).
 set(TORVEX_MINGW_THREADS win32 CACHE STRING
     "MinGW-w64's threads flavour: win32 (the program) or posix (the tests)")
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES TORVEX_MINGW_THREADS)
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
-set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-${TORVEX_MINGW_THREADS})
-set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-${TORVEX_MINGW_THREADS})
-set(CMAKE_RC_COMPILER i686-w64-mingw32-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)
+set(CMAKE_C_COMPILER ${platform_triplet}-gcc-${TORVEX_MINGW_THREADS})
+set(CMAKE_CXX_COMPILER ${platform_triplet}-g++-${TORVEX_MINGW_THREADS})
+set(CMAKE_RC_COMPILER ${platform_triplet}-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/${platform_triplet})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -198,6 +198,12 @@ into a BCL file, the binary area list that FidoNet tossers and area\n\
 managers read, with a header naming the sysop's address and the time.\n\
 Its companion bcl2na reads any BCL file back: it shows what the header\n\
 holds, checks the file's structure and writes the areas as an echolist.")
+  # A cross-built platform's program serves the architectures that its
+  # description names (32-bit ARM's armhf besides armel), a .deb each; the
+  # host's, dpkg's own.
+  if(platform_debs)
+    list(GET platform_debs 0 CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
+  endif()
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION comm)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
@@ -213,10 +219,12 @@ holds, checks the file's structure and writes the areas as an echolist.")
     # umask gives: it runs under 022, whatever the builder's.
     set(cpack sh -c "umask 022 && exec \"$@\"" cpack
         ${CMAKE_CPACK_COMMAND} -G DEB --config ${CMAKE_BINARY_DIR}/CPackConfig.cmake)
-    # A toolchain file may name more of Debian's architectures that its
-    # program serves as it is (32-bit ARM's armhf besides armel): a .deb each.
     set(more_debs)
-    foreach(architecture ${torvex_also_architectures})
+    set(more_architectures ${platform_debs})
+    if(more_architectures)
+      list(REMOVE_AT more_architectures 0)
+    endif()
+    foreach(architecture ${more_architectures})
       list(APPEND more_debs COMMAND ${cpack} -D CPACK_DEBIAN_PACKAGE_ARCHITECTURE=${architecture})
     endforeach()
     add_custom_target(packages

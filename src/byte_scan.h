@@ -22,7 +22,7 @@
 //
 // And bcl2na's writer, from every variant, a class `tag_copy` (the 32-bit
 // x86 program has one of two, sse2_tag_copy and portable_tag_copy, as it
-// chose its scans: TORVEX_CHOSEN_SCAN says so) with
+// chose its scans) with
 //
 //   static const unsigned read_ahead;
 //     how many bytes `copy` reads from the tag's start, whatever its length;
@@ -34,23 +34,23 @@
 //     are then at `to`, which has room for 64, and past them there, as
 //     anyway when it returns false, bytes left undefined.
 //
-// SSE2 where the compiler offers it; a 32-bit x86 program built without it
-// takes SSE2 or the portable scan as its processor allows; any other
-// machine, the portable scan.  The DOS rules' reader scans without them,
+// The build chooses (CMakeLists.txt): TORVEX_SSE2_SCAN, SSE2; or
+// TORVEX_CHOSEN_SCAN, SSE2 or the portable scan as the processor allows;
+// or neither, the portable scan.  The DOS rules' reader scans without them,
 // and their tag_copy is the DOS program's own.
 #include <cstddef>
 
 #include "byte_scan-portable.h"
 
 // Each branch names the functions that the ones below stand for.
-#if defined(__GNUC__) && defined(__SSE2__)
+#if defined(TORVEX_SSE2_SCAN)
 #include "byte_scan-sse2.h"
 const unsigned scan_span = sse2_scan_span;
 #define TORVEX_SCAN sse2_bytes_before_below
 #define TORVEX_COPY sse2_copy_before_below
 #define TORVEX_BLANK sse2_blank_white_space
 
-#elif defined(__GNUC__) && defined(__i386__)
+#elif defined(TORVEX_CHOSEN_SCAN)
 #include "byte_scan-x86.h"
 const unsigned scan_span = x86_scan_span;
 #define TORVEX_SCAN chosen_bytes_before_below
@@ -80,14 +80,13 @@ inline void blank_white_space(unsigned char* bytes, std::size_t count) {
 #undef TORVEX_COPY
 #undef TORVEX_BLANK
 
-#ifdef TORVEX_DOS
+#ifdef TORVEX_DOS_RULES
 #include "byte_scan-8086.h"
 typedef dos_tag_copy tag_copy;
-#elif defined(__GNUC__) && defined(__SSE2__)
+#elif defined(TORVEX_SSE2_SCAN)
 typedef sse2_tag_copy tag_copy;
-#elif defined(__GNUC__) && defined(__i386__)
+#elif defined(TORVEX_CHOSEN_SCAN)
 #include "byte_scan-sse2.h"
-#define TORVEX_CHOSEN_SCAN 1
 #else
 typedef portable_tag_copy tag_copy;
 #endif

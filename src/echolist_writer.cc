@@ -7,7 +7,7 @@
 namespace {
 
 // As the systems' own text files end their lines.
-#if defined(TORVEX_DOS) || defined(_WIN32)
+#ifdef TORVEX_CRLF_TEXT
 const char line_end[] = "\r\n";
 #else
 const char line_end[] = "\n";

@@ -1,7 +1,7 @@
 #ifndef TORVEX_HEADER_ADDRESS_H
 #define TORVEX_HEADER_ADDRESS_H
 
-#include "platform.h"
+#include "system.h"
 
 /// Returns the bytes that go into the header's origin field for `address`,
 /// their length still to be checked, or 0 when the field's code page lacks

@@ -5,7 +5,7 @@
 
 #include "block_output.h"
 #include "exit_status.h"
-#include "platform.h"
+#include "system.h"
 
 // The steps that both programs' runs begin and end with.
 

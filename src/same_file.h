@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "platform.h"
+#include "system.h"
 
 /// Returns true when `out_path` names the file that is open as `in`
 /// (opened from `in_path`), by any spelling or link: opening it for writing

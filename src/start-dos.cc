@@ -2,7 +2,7 @@
 // segments and the stack, the zeroed data, the arguments from the PSP.
 
 #include "int21-dos.h"
-#include "platform.h"
+#include "system.h"
 
 extern "C" {
 // The linker script's: where the zeroed data lies.

@@ -3,7 +3,7 @@
 
 #include <stdlib.h>
 
-#include "platform.h"
+#include "system.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 
 // Every scan that this build has is tested, not only the one it uses.
-#if defined(__GNUC__) && (defined(__SSE2__) || defined(__i386__))
+#if defined(TORVEX_SSE2_SCAN) || defined(TORVEX_CHOSEN_SCAN)
 #include "byte_scan-sse2.h"
 #define TORVEX_TEST_SSE2 1
 #endif
-#if defined(__GNUC__) && !defined(__SSE2__) && defined(__i386__) && !defined(TORVEX_DOS)
+#ifdef TORVEX_CHOSEN_SCAN
 #include "byte_scan-x86.h"
 #define TORVEX_TEST_X86 1
 #endif

@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "int21-dos.h"
-#include "platform.h"
+#include "system.h"
 #include "same_file.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "bcl_writer.h"
 #include "byte_scan-portable.h"
-#ifdef __SSE2__
+#ifdef TORVEX_SSE2_SCAN
 #include "byte_scan-sse2.h"
 #endif
 #include "fuzz_streams.h"
@@ -50,7 +50,7 @@ std::vector<std::string> model_words(const std::string& input) {
   return words;
 }
 
-#ifdef __SSE2__
+#ifdef TORVEX_SSE2_SCAN
 // From every position of the input, for the reader's and the writer's
 // limits and one the input chooses, the two scans agree as far as the
 // shorter one looks; and the two blankings agree on the whole input.

@@ -1,20 +1,21 @@
-#ifndef TORVEX_PLATFORM_H
-#define TORVEX_PLATFORM_H
+#ifndef TORVEX_SYSTEM_H
+#define TORVEX_SYSTEM_H
 
 #include <cstdio>
 
 // What the run takes from the system beyond the C library: the command line
 // as the system gives it, files opened by those names, and the typed text
-// shown back.  Windows gives UTF-16 (platform-win32.cc); POSIX and DOS give
-// bytes that the C library takes as they are (platform-portable.cc).
-#ifdef _WIN32
+// shown back.  Windows gives UTF-16 (system-win32.cc); POSIX and DOS give
+// bytes that the C library takes as they are (system-portable.cc,
+// system-dos.cc).
+#ifdef TORVEX_WIDE_ARGUMENTS
 typedef wchar_t arg_char;
 #else
 typedef char arg_char;
 #endif
 
 /// The whole run, defined by each program's entry file (torvex.cc,
-/// bcl2na.cc); returns the exit status.  The platform's entry function hands
+/// bcl2na.cc); returns the exit status.  The system's entry function hands
 /// it the arguments.
 int program_main(int argc, arg_char* argv[]);
 

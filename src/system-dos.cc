@@ -1,4 +1,4 @@
-#include "platform.h"
+#include "system.h"
 
 #include "int21-dos.h"
 

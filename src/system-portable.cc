@@ -1,4 +1,4 @@
-#include "platform.h"
+#include "system.h"
 
 int main(int argc, char* argv[]) { return program_main(argc, argv); }
 

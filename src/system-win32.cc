@@ -1,4 +1,4 @@
-#include "platform.h"
+#include "system.h"
 
 #include <stdio.h>
 #include <stdlib.h>

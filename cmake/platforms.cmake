@@ -1,0 +1,42 @@
+# Reads cmake/platforms.txt: `torvex_platforms` lists the platforms' names,
+# and platform_NAME_FIELD holds each one's fields (lists for cpus and the
+# deb's architectures, which come apart from the package's kind as
+# platform_NAME_debs).  TORVEX_PLATFORM names this build's platform, host
+# by default; its fields are also platform_FIELD.
+set(torvex_platform_fields name toolchain triplet rules emulator cpus package needs flags)
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/platforms.txt torvex_platform_lines REGEX "^[^#]")
+set(torvex_platforms)
+foreach(line IN LISTS torvex_platform_lines)
+  string(REGEX MATCHALL "[^ ]+" fields "${line}")
+  list(GET fields 0 name)
+  list(APPEND torvex_platforms ${name})
+  set(index 0)
+  foreach(field IN LISTS torvex_platform_fields)
+    if(field STREQUAL "flags")
+      list(SUBLIST fields ${index} -1 value)
+    else()
+      list(GET fields ${index} value)
+      string(REPLACE "," ";" value "${value}")
+    endif()
+    if(value STREQUAL "-")
+      set(value)
+    endif()
+    set(platform_${name}_${field} "${value}")
+    math(EXPR index "${index} + 1")
+  endforeach()
+  set(platform_${name}_debs)
+  if(platform_${name}_package MATCHES "^deb:(.*)")
+    string(REPLACE "," ";" platform_${name}_debs "${CMAKE_MATCH_1}")
+    set(platform_${name}_package deb)
+  endif()
+endforeach()
+
+set(TORVEX_PLATFORM host CACHE STRING "This build's platform, a name of cmake/platforms.txt")
+set_property(CACHE TORVEX_PLATFORM PROPERTY STRINGS ${torvex_platforms})
+if(NOT TORVEX_PLATFORM IN_LIST torvex_platforms)
+  message(FATAL_ERROR "TORVEX_PLATFORM is ${TORVEX_PLATFORM}, which cmake/platforms.txt "
+                      "does not describe: it describes ${torvex_platforms}")
+endif()
+foreach(field IN LISTS torvex_platform_fields ITEMS debs)
+  set(platform_${field} "${platform_${TORVEX_PLATFORM}_${field}}")
+endforeach()
