@@ -199,7 +199,7 @@ managers read, with a header naming the sysop's address and the time.\n\
 Its companion bcl2na reads any BCL file back: it shows what the header\n\
 holds, checks the file's structure and writes the areas as an echolist.")
   # A cross-built platform's program serves the architectures that its
-  # description names (32-bit ARM's armhf besides armel), a .deb each; the
+  # description names (32-bit ARM's two), a .deb each; the
   # host's, dpkg's own.
   if(platform_debs)
     list(GET platform_debs 0 CPACK_DEBIAN_PACKAGE_ARCHITECTURE)

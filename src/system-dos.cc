@@ -8,11 +8,3 @@ const char* unfit_system_line() {
   int21(r);
   return (r.ax & 0xFF) >= 3 ? 0 : "Needs DOS 3.0 or later.\n";
 }
-
-std::FILE* open_file(const char* path, const char* mode) {
-  return std::fopen(path, mode);
-}
-
-void print_typed(const char* format, const char* typed) {
-  std::printf(format, typed);
-}

@@ -1,10 +1,6 @@
 #include "system.h"
 
-int main(int argc, char* argv[]) { return program_main(argc, argv); }
-
-// Every system that this build's compiler targets runs it.
-const char* unfit_system_line() { return 0; }
-
+// Files are named by the bytes typed, which the C library takes as they are.
 std::FILE* open_file(const char* path, const char* mode) {
   return std::fopen(path, mode);
 }

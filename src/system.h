@@ -6,8 +6,7 @@
 // What the run takes from the system beyond the C library: the command line
 // as the system gives it, files opened by those names, and the typed text
 // shown back.  Windows gives UTF-16 (system-win32.cc); POSIX and DOS give
-// bytes that the C library takes as they are (system-portable.cc,
-// system-dos.cc).
+// bytes that the C library takes as they are (system-portable.cc).
 #ifdef TORVEX_WIDE_ARGUMENTS
 typedef wchar_t arg_char;
 #else
