@@ -738,21 +738,24 @@ TEST_F(PastFourGiB, ADamagedEntryIsNamedByItsOffset) {
 
 }  // namespace
 
-const program_facts tested_program = {
-    .banner = banner,
-    .usage = "Usage: BCL2NA.EXE <infile> <outfile>\n\n",
-    .input_type = "bcl",
-    .output_type = "na",
-    .more_args = {},
-    .input_for_update = false,
-    .good_input = header({}) + entries_of({{"ECHO1"}, {"ECHO2", "Two"}}),
-    .good_told = summary("2:5020/1.10", "TORVEX", "2023-11-14 22:13:20", "complete", 2, 0),
-    .good_output = echolist({"ECHO1", "ECHO2 Two"}),
-    .comparable = [](std::string written) { return written; },
-    .input_of = numbered_bcl,
-    .flush_areas = 600,  // an echolist of 5 KiB
-    .drive_filling_areas = 10000,
-    .many_block_areas = 100000,
-    .fault = "\x05\x00"s,  // a damaged entry
-    .unread_output_size = 0,
-};
+const program_facts& tested_program() {
+  static const program_facts facts = {
+      .banner = banner,
+      .usage = "Usage: BCL2NA.EXE <infile> <outfile>\n\n",
+      .input_type = "bcl",
+      .output_type = "na",
+      .more_args = {},
+      .input_for_update = false,
+      .good_input = header({}) + entries_of({{"ECHO1"}, {"ECHO2", "Two"}}),
+      .good_told = summary("2:5020/1.10", "TORVEX", "2023-11-14 22:13:20", "complete", 2, 0),
+      .good_output = echolist({"ECHO1", "ECHO2 Two"}),
+      .comparable = [](std::string written) { return written; },
+      .input_of = numbered_bcl,
+      .flush_areas = 600,  // an echolist of 5 KiB
+      .drive_filling_areas = 10000,
+      .many_block_areas = 100000,
+      .fault = "\x05\x00"s,  // a damaged entry
+      .unread_output_size = 0,
+  };
+  return facts;
+}

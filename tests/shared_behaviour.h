@@ -32,21 +32,24 @@ struct program_facts {
   std::uintmax_t unread_output_size;  // written before the input's first byte is read
 };
 
-/// The program that this suite runs, as its own cases define it.
-extern const program_facts tested_program;
+/// Returns the facts of the program that this suite runs, as its own
+/// cases give them, made once its flags are read.
+const program_facts& tested_program();
 
 /// A test of that program, whose folder holds the good input, `input`,
 /// and is to hold the output, `output`.
 class program_test : public end_to_end_test {
  protected:
-  program_test() : end_to_end_test(tested_program.banner) {}
+  program_test() : end_to_end_test(tested_program().banner) {}
   void SetUp() override;
 
   /// Returns the arguments of a run from `in` to `out`.
-  static std::vector<std::string> args(const std::string& in, const std::string& out);
+  std::vector<std::string> args(const std::string& in, const std::string& out);
 
   /// Checks that a run on the good input went well and wrote `out`.
   void expect_good_run(const outcome& result, const fs::path& out);
+
+  const program_facts& tested = tested_program();
 };
 
 #endif

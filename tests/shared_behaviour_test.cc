@@ -15,21 +15,21 @@ using namespace std::string_literals;
 
 void program_test::SetUp() {
   end_to_end_test::SetUp();
-  output = dir / name("echoes." + tested_program.output_type);
-  make_input(dir / name("echoes." + tested_program.input_type), tested_program.good_input);
+  output = dir / name("echoes." + tested.output_type);
+  make_input(dir / name("echoes." + tested.input_type), tested.good_input);
 }
 
 std::vector<std::string> program_test::args(const std::string& in, const std::string& out) {
   std::vector<std::string> words = {in, out};
-  words.insert(words.end(), tested_program.more_args.begin(), tested_program.more_args.end());
+  words.insert(words.end(), tested.more_args.begin(), tested.more_args.end());
   return words;
 }
 
 void program_test::expect_good_run(const outcome& result, const fs::path& out) {
   EXPECT_EQ(result.status, success_status());
-  EXPECT_EQ(result.console, tested_program.banner + tested_program.good_told);
+  EXPECT_EQ(result.console, tested.banner + tested.good_told);
   EXPECT_EQ(take_snapshot(input), before) << "the input changed";
-  EXPECT_EQ(tested_program.comparable(read_file(out)), tested_program.good_output);
+  EXPECT_EQ(tested.comparable(read_file(out)), tested.good_output);
 }
 
 namespace {
@@ -63,13 +63,13 @@ TEST_F(Program, WrongArgumentCountsShowTheUsage) {
     std::vector<std::string> given(all.begin(), all.begin() + std::min(count, all.size()));
     if (count > all.size())
       given.push_back("extra");
-    expect_failure(run(given), 16, tested_program.usage);
+    expect_failure(run(given), 16, tested.usage);
     EXPECT_FALSE(fs::exists(output));
   }
 }
 
 TEST_F(Program, AMissingInputCreatesNoOutput) {
-  fs::path missing = dir / name("missing." + tested_program.input_type);
+  fs::path missing = dir / name("missing." + tested.input_type);
   expect_failure(run(args(missing, output)), 17, cannot_read_open(shown(missing)));
   EXPECT_FALSE(fs::exists(output));
 }
@@ -80,9 +80,9 @@ TEST_F(Program, AMissingInputCreatesNoOutput) {
 TEST_F(Program, AWildcardInANameIsTakenAsTyped) {
   if (!the.windows_paths)
     GTEST_SKIP() << "only a Windows program's start-up code expands wildcards";
-  write_file(dir / name("other." + tested_program.input_type), tested_program.good_input);
+  write_file(dir / name("other." + tested.input_type), tested.good_input);
   for (const std::string& pattern : {"echoe?."s, "*."s}) {
-    fs::path typed = dir / name(pattern + tested_program.input_type);
+    fs::path typed = dir / name(pattern + tested.input_type);
     expect_failure(run(args(typed, output)), 17, cannot_read_open(shown(typed)));
     EXPECT_FALSE(fs::exists(output)) << pattern;
   }
@@ -98,9 +98,9 @@ TEST_F(Program, AReadOnlyInputIsReadUnlessOpenedForUpdate) {
   fs::path folder = dir / name("out");
   fs::create_directory(folder);
   fs::permissions(folder, fs::perms::all);
-  output = folder / name("echoes." + tested_program.output_type);
+  output = folder / name("echoes." + tested.output_type);
   outcome result = run_unprivileged(args(input, output), dir);
-  if (!tested_program.input_for_update) {
+  if (!tested.input_for_update) {
     expect_good_run(result, output);
     return;
   }
@@ -109,12 +109,12 @@ TEST_F(Program, AReadOnlyInputIsReadUnlessOpenedForUpdate) {
 }
 
 TEST_F(Program, AnOutputInAMissingFolderCannotBeOpened) {
-  fs::path unreachable = dir / name("no_such_folder") / name("out." + tested_program.output_type);
+  fs::path unreachable = dir / name("no_such_folder") / name("out." + tested.output_type);
   expect_failure(run(args(input, unreachable)), 18, cannot_write_open(shown(unreachable)));
 }
 
 TEST_F(Program, TheInputIsNeverTakenAsTheOutput) {
-  const std::string type = tested_program.input_type;
+  const std::string type = tested.input_type;
   struct place {
     std::string folder, name, other_case;  // the input's, in `dir`
   };
@@ -124,7 +124,7 @@ TEST_F(Program, TheInputIsNeverTakenAsTheOutput) {
   for (const place& at : places) {
     fs::path folder = at.folder.empty() ? dir : dir / at.folder;
     fs::create_directories(folder / name("sub"));
-    make_input(folder / at.name, tested_program.good_input);
+    make_input(folder / at.name, tested.good_input);
     std::vector<std::string> spellings = {
         input, folder / "." / at.name, folder / name("sub") / ".." / at.name};
     if (the.dos_drive) {
@@ -156,8 +156,8 @@ TEST_F(Program, AFullDiskIsAFailure) {
   if (the.dos_drive)
     GTEST_SKIP() << "DOS has no /dev/full; AFullDriveIsAFailure stands in";
   for (const std::string& bytes :
-       {tested_program.good_input, tested_program.input_of(tested_program.many_block_areas),
-        tested_program.good_input + tested_program.fault}) {
+       {tested.good_input, tested.input_of(tested.many_block_areas),
+        tested.good_input + tested.fault}) {
     make_input(input, bytes);
     expect_failure(run(args(input, "/dev/full")), 21, "Can't write file '/dev/full'.\n");
   }
@@ -169,7 +169,7 @@ TEST_F(Program, AFailedCloseOfTheOutputIsAFailure) {
   if (std::string why = why_no_preload(); !why.empty())
     GTEST_SKIP() << why;
   for (const std::string& bytes :
-       {tested_program.good_input, tested_program.good_input + tested_program.fault}) {
+       {tested.good_input, tested.good_input + tested.fault}) {
     make_input(input, bytes);
     outcome result = run(args(input, output),
                          with_stdio_shim({"TORVEX_FCLOSE_FAILS=" + output.string()}));
@@ -187,15 +187,15 @@ TEST_F(Program, AFullDriveIsAFailure) {
                     "mount namespace";
   fs::path small = dir / name("small");
   fs::create_directory(small);
-  fs::path out = small / name("out." + tested_program.output_type);
+  fs::path out = small / name("out." + tested.output_type);
   struct drive_case {
     int free;
     std::string input;
   };
-  const std::string& good = tested_program.good_input;
-  const std::string& fault = tested_program.fault;
-  const std::string flushed = tested_program.input_of(tested_program.flush_areas);
-  const std::string filling = tested_program.input_of(tested_program.drive_filling_areas);
+  const std::string& good = tested.good_input;
+  const std::string& fault = tested.fault;
+  const std::string flushed = tested.input_of(tested.flush_areas);
+  const std::string filling = tested.input_of(tested.drive_filling_areas);
   for (const drive_case& c : {drive_case{0, good}, drive_case{0, good + fault},
                               drive_case{small_room, flushed},
                               drive_case{small_room, flushed + fault},
@@ -209,7 +209,7 @@ TEST_F(Program, AFullDriveIsAFailure) {
                    "Can't write file '" + shown(out) + "'.\n");
   }
   // With the room for it, the same drive takes the whole output.
-  make_input(input, tested_program.good_input);
+  make_input(input, tested.good_input);
   fs::remove(out);
   expect_good_run(run(args(input, out), on_small_drive(small, small_room)), out);
 }
@@ -221,7 +221,7 @@ TEST_F(Program, AReadErrorIsAFailure) {
   const std::string unreadable = "/proc/self/mem";
   expect_failure(run(args(unreadable, output)), 22,
                  "Can't read file '" + shown(unreadable) + "'.\n");
-  EXPECT_EQ(fs::file_size(output), tested_program.unread_output_size);
+  EXPECT_EQ(fs::file_size(output), tested.unread_output_size);
 }
 
 // DOS before 3.0, which has no TRUENAME for the same-file check, is refused
@@ -264,8 +264,8 @@ struct foreign_names {
   std::string folder, input, output;
 };
 std::vector<foreign_names> foreign() {
-  const std::string& in = tested_program.input_type;
-  const std::string& out = tested_program.output_type;
+  const std::string& in = tested_program().input_type;
+  const std::string& out = tested_program().output_type;
   return {{"Эхо-листы", "эхо." + in, "日本." + out}, {"日本語のリスト", "日本." + in, "эхо." + out}};
 }
 
@@ -278,7 +278,7 @@ TEST_F(Program, NamesInAnyScriptAreReadAndWritten) {
     SCOPED_TRACE(names.folder);
     fs::path folder = dir / names.folder;
     fs::create_directory(folder);
-    make_input(folder / names.input, tested_program.good_input);
+    make_input(folder / names.input, tested.good_input);
     fs::path written = folder / names.output;
     expect_good_run(run(args(input, written)), written);
   }

@@ -1178,26 +1178,29 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 
-const program_facts tested_program = {
-    .banner = banner,
-    .usage = "Usage: TORVEX.EXE <infile> <outfile> <your address>\n\n",
-    .input_type = "na",
-    .output_type = "bcl",
-    .more_args = {address},
-    .input_for_update = true,
-    .good_input = "ECHO1\r\nECHO2 Description words\r\n",
-    .good_told = well_done,
-    .good_output =
-        header_without_time(address) + entries({"ECHO1", "ECHO2", "Description", "words"}),
-    .comparable = [](std::string bcl) {
-      if (bcl.size() >= 350)
-        take_created(bcl);
-      return bcl;
-    },
-    .input_of = [](int areas) { return numbered_list(areas).first; },
-    .flush_areas = 400,
-    .drive_filling_areas = 5000,
-    .many_block_areas = 200000,
-    .fault = std::string(52, 'L') + "\r\n",  // a word too long
-    .unread_output_size = 350,  // the header
-};
+const program_facts& tested_program() {
+  static const program_facts facts = {
+      .banner = banner,
+      .usage = "Usage: TORVEX.EXE <infile> <outfile> <your address>\n\n",
+      .input_type = "na",
+      .output_type = "bcl",
+      .more_args = {address},
+      .input_for_update = true,
+      .good_input = "ECHO1\r\nECHO2 Description words\r\n",
+      .good_told = well_done,
+      .good_output =
+          header_without_time(address) + entries({"ECHO1", "ECHO2", "Description", "words"}),
+      .comparable = [](std::string bcl) {
+        if (bcl.size() >= 350)
+          take_created(bcl);
+        return bcl;
+      },
+      .input_of = [](int areas) { return numbered_list(areas).first; },
+      .flush_areas = 400,
+      .drive_filling_areas = 5000,
+      .many_block_areas = 200000,
+      .fault = std::string(52, 'L') + "\r\n",  // a word too long
+      .unread_output_size = 350,  // the header
+  };
+  return facts;
+}
