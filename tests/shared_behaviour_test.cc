@@ -68,6 +68,13 @@ TEST_F(Program, WrongArgumentCountsShowTheUsage) {
   }
 }
 
+// An output that is there already is emptied first: none of its bytes
+// stays past the new ones.
+TEST_F(Program, AnOutputThereIsWrittenOverWhole) {
+  write_file(output, std::string(5000, 'x'));
+  expect_good_run(run(args(input, output)), output);
+}
+
 TEST_F(Program, AMissingInputCreatesNoOutput) {
   fs::path missing = dir / name("missing." + tested.input_type);
   expect_failure(run(args(missing, output)), 17, cannot_read_open(shown(missing)));
