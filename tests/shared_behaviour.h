@@ -1,8 +1,8 @@
-// The behaviour that every program has from the steps they share (the
-// banner, the usage, the system's check, opening and closing the files,
-// and a failed write counting most), as one set of cases,
-// tests/shared_behaviour_test.cc, which each program's suite runs against
-// its program with the facts it gives here.
+// What every program does alike, from the steps they share in
+// src/program.cc (the banner, the usage, the system's check, opening and
+// closing the files) and from ending a run alike (a failed write counting
+// most): one set of cases, tests/shared_behaviour_test.cc, that each
+// program's suite runs against its program, given its facts below.
 #ifndef TORVEX_TESTS_SHARED_BEHAVIOUR_H
 #define TORVEX_TESTS_SHARED_BEHAVIOUR_H
 

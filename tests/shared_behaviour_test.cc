@@ -7,6 +7,7 @@
 
 #include "shared_behaviour.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <vector>
