@@ -148,7 +148,7 @@ function(dosbox_suites name folder)
   # The cases that meet DOS's calls once more, with DOS reporting 3.30 in
   # place of DOSBox's own 5.00: the programs are for DOS 3.0 and later.
   torvex_platform(${name}330 ${folder} SUFFIX .exe FLAGS ${flags} --dos-version=3.30
-    FILTER "EndToEnd.TheInputIsNeverTakenAsTheOutput:EndToEnd.AReadOnly*:EndToEnd.AFullDrive*:EndToEnd.AReadError*:EndToEnd.ABatchFile*:EndToEnd.DosReportsTheVersionAsked:Recipe.TheDosBatchFile*:Bcl2na.TheInputIsNeverTakenAsTheOutput:Bcl2na.AReadOnly*:Bcl2na.AFullDrive*:Bcl2na.AReadError*"
+    FILTER "Program.TheInputIsNeverTakenAsTheOutput:Program.AReadOnly*:Program.AFullDrive*:Program.AReadError*:EndToEnd.ABatchFile*:EndToEnd.DosReportsTheVersionAsked:Recipe.TheDosBatchFile*:Bcl2na.AReadError*"
     PROPERTIES ENVIRONMENT ${no_splash}
       ENVIRONMENT_MODIFICATION TORVEX_DOSBOX_VERSION=set:3.30)
   # The DOS layer's own test (tests/dos_layer_test.cc), its scratch file in

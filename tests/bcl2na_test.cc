@@ -1,7 +1,9 @@
 // Runs the built bcl2na on BCL files in a temporary folder and checks what a
 // sysop sees: the console text, the exit status and the echolist written.
 // The flags are the harness's (end_to_end.h); --torvex names the converter
-// of the same platform, for the round trip through both.
+// of the same platform, for the round trip through both.  The cases that
+// every program shares (shared_behaviour_test.cc) run with bcl2na's facts,
+// at the end.
 //
 // Against the DOS program (--dos-drive), the cases that cannot exist there
 // are skipped, each saying why, as in the converter's suite.
@@ -19,8 +21,8 @@
 #include <vector>
 
 #include "bcl_model.h"
-#include "end_to_end.h"
 #include "lazy_case.h"
+#include "shared_behaviour.h"
 
 namespace {
 
@@ -28,7 +30,6 @@ using namespace std::string_literals;
 
 const std::string banner =
     "\nBCL2NA - BCL format to echolist in NA format converter\n\n";
-const std::string usage = "Usage: BCL2NA.EXE <infile> <outfile>\n\n";
 const std::string well_done = "Well done.\n\n";
 
 // The line end of the platform's text files.
@@ -94,22 +95,8 @@ std::string utc_text(long long seconds) {
   return text;
 }
 
-class Bcl2na : public end_to_end_test {
+class Bcl2na : public program_test {
  protected:
-  Bcl2na() : end_to_end_test(banner) {}
-  void SetUp() override {
-    end_to_end_test::SetUp();
-    output = dir / name("echoes.na");
-    make_input(dir / name("echoes.bcl"),
-               header({}) + entries_of({{"ECHO1"}, {"ECHO2", "Two"}}));
-  }
-
-  // What a run on the input made above shows after the banner, and writes.
-  static std::string read_as_made() {
-    return summary("2:5020/1.10", "TORVEX", "2023-11-14 22:13:20", "complete", 2, 0);
-  }
-  static std::string written_as_made() { return echolist({"ECHO1", "ECHO2 Two"}); }
-
   // Makes the input `bytes`, runs bcl2na on it and checks that it went well
   // with `console` after the banner and `lines` in the output.
   void expect_conversion(const std::string& bytes, const std::string& console,
@@ -124,205 +111,12 @@ class Bcl2na : public end_to_end_test {
   }
 };
 
-TEST_F(Bcl2na, WrongArgumentCountsShowTheUsage) {
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{}, {input}, {input, output, "extra"}}) {
-    expect_failure(run(args), 16, usage);
-    EXPECT_FALSE(fs::exists(output)) << args.size() << " arguments";
-  }
-}
-
-TEST_F(Bcl2na, AMissingInputCreatesNoOutput) {
-  fs::path missing = dir / name("missing.bcl");
-  expect_failure(run({missing, output}), 17,
-                 "Can't open files '" + shown(missing) + "' for reading.\n");
-  EXPECT_FALSE(fs::exists(output));
-}
-
-// As the converter's (EndToEnd.AWildcardInANameIsTakenAsTyped).
-TEST_F(Bcl2na, AWildcardInANameIsTakenAsTyped) {
-  if (!the.windows_paths)
-    GTEST_SKIP() << "only a Windows program's start-up code expands wildcards";
-  write_file(dir / name("other.bcl"), read_file(input));
-  for (const std::string& pattern : {"echoe?.bcl"s, "*.bcl"s}) {
-    fs::path typed = dir / name(pattern);
-    expect_failure(run({typed, output}), 17,
-                   "Can't open files '" + shown(typed) + "' for reading.\n");
-    EXPECT_FALSE(fs::exists(output)) << pattern;
-  }
-}
-
-// The input is only read: unlike the converter's, it may be read-only.
-TEST_F(Bcl2na, AReadOnlyInputIsRead) {
-  fs::permissions(input, fs::perms::owner_read | fs::perms::group_read |
-                             fs::perms::others_read);
-  before = take_snapshot(input);
-  // Where the unprivileged user may write it.
-  fs::path folder = dir / name("out");
-  fs::create_directory(folder);
-  fs::permissions(folder, fs::perms::all);
-  output = folder / name("echoes.na");
-  outcome result = run_unprivileged({input, output}, dir);
-  EXPECT_EQ(result.status, success_status());
-  EXPECT_EQ(result.console, banner + read_as_made());
-  EXPECT_EQ(take_snapshot(input), before);
-  EXPECT_EQ(read_file(output), written_as_made());
-}
-
-TEST_F(Bcl2na, AnOutputInAMissingFolderCannotBeOpened) {
-  fs::path unreachable = dir / name("no_such_folder") / name("out.na");
-  expect_failure(run({input, unreachable}), 18,
-                 "Can't open files '" + shown(unreachable) + "' for writing.\n");
-}
-
-TEST_F(Bcl2na, TheInputIsNeverTakenAsTheOutput) {
-  fs::create_directories(dir / name("sub"));
-  std::vector<std::string> spellings = {
-      input, dir / "." / name("echoes.bcl"),
-      dir / name("sub") / ".." / name("echoes.bcl")};
-  if (the.dos_drive) {
-    // As a sysop types them, on D: in its root folder.
-    for (const char* same :
-         {"d:\\echoes.bcl", "ECHOES.BCL", ".\\ECHOES.BCL", "SUB\\..\\ECHOES.BCL",
-          "D:ECHOES.BCL", "D:\\SUB\\..\\Echoes.Bcl"})
-      spellings.push_back(same);
-  } else {
-    fs::create_hard_link(input, dir / "hard.bcl");
-    fs::create_symlink(input, dir / "soft.bcl");
-    before = take_snapshot(input);
-    spellings.push_back(dir / "hard.bcl");
-    spellings.push_back(dir / "soft.bcl");
-  }
-  if (the.windows_paths) {
-    spellings.push_back(dir.string() + "\\.\\echoes.bcl");
-    spellings.push_back(dir.string() + "/ECHOES.Bcl");
-  }
-  for (const std::string& same : spellings)
-    expect_failure(run({input, same}), 18,
-                   "Can't open files '" + shown(same) + "' for writing.\n");
-}
-
-// A BCL file of `count` areas AREA0, AREA1, ..., and its echolist.
-std::pair<std::string, std::string> numbered_bcl(int count) {
-  std::vector<std::string> tags = numbered_list(count).second;
+// A BCL file of `count` areas AREA0, AREA1, ....
+std::string numbered_bcl(int count) {
   std::string bcl = header({});
-  for (const std::string& tag : tags)
+  for (const std::string& tag : numbered_list(count).second)
     bcl += entry({tag});
-  return {bcl, echolist(tags)};
-}
-
-// `count` areas, then a damaged entry: a file that did not reach the disk
-// matters more than the damage.
-std::string damaged_after(int count) {
-  return numbered_bcl(count).first + "\x05\x00"s;
-}
-
-TEST_F(Bcl2na, AFullDiskIsAFailure) {
-  if (the.dos_drive)
-    GTEST_SKIP() << "DOS has no /dev/full; AFullDriveIsAFailure stands in";
-  // Small enough for the last flush, and large enough to fail mid-run.
-  for (const std::string& bcl :
-       {numbered_bcl(3).first, numbered_bcl(100000).first, damaged_after(2)}) {
-    make_input(input, bcl);
-    expect_failure(run({input, "/dev/full"}), 21,
-                   "Can't write file '/dev/full'.\n");
-  }
-}
-
-// The output's close fails, its bytes written: on a network share or a
-// removable disk the last flush or the close may be where a write fails.
-TEST_F(Bcl2na, AFailedCloseOfTheOutputIsAFailure) {
-  if (std::string why = why_no_preload(); !why.empty())
-    GTEST_SKIP() << why;
-  for (const std::string& bcl : {numbered_bcl(3).first, damaged_after(2)}) {
-    make_input(input, bcl);
-    outcome result =
-        run({input, output}, with_stdio_shim({"TORVEX_FCLOSE_FAILS=" + output.string()}));
-    expect_failure(result, 21, "Can't write file '" + shown(output) + "'.\n");
-  }
-}
-
-// Writes to a drive filled up before the run, or with room for a part of
-// the echolist, which only the flush as the output is closed finds full, or
-// to one with 64 KiB free, which fills in mid-run.
-TEST_F(Bcl2na, AFullDriveIsAFailure) {
-  if (the.windows_paths)
-    GTEST_SKIP() << "Wine opens files in its server, outside the test's "
-                    "mount namespace";
-  fs::path small = dir / name("small");
-  fs::create_directory(small);
-  fs::path out = small / name("out.na");
-  struct drive_case {
-    int free;
-    std::string bcl;
-  };
-  // 600 areas make an echolist of 5 KiB.
-  for (const drive_case& c : {drive_case{0, numbered_bcl(3).first},
-                              drive_case{0, damaged_after(2)},
-                              drive_case{small_room, numbered_bcl(600).first},
-                              drive_case{small_room, damaged_after(600)},
-                              drive_case{65536, numbered_bcl(10000).first}}) {
-    if (the.dos_drive && c.free == 0)
-      continue;  // DOSBox writes a new file over a full disk's root folder: see doc/developing.md
-    make_input(input, c.bcl);
-    fs::remove(out);  // whose room the run would get back
-    SCOPED_TRACE(std::to_string(c.free) + " bytes free");
-    expect_failure(run({input, out}, on_small_drive(small, c.free)), 21,
-                   "Can't write file '" + shown(out) + "'.\n");
-  }
-}
-
-TEST_F(Bcl2na, AReadErrorIsAFailure) {
-  if (the.dos_drive)
-    GTEST_SKIP() << "DOSBox turns a failed read into a short one: see doc/developing.md";
-  // Reading this file at its start fails with an I/O error.
-  const std::string unreadable = "/proc/self/mem";
-  outcome result = run({unreadable, output});
-  EXPECT_EQ(result.status, 22);
-  EXPECT_EQ(result.console,
-            banner + "Can't read file '" + shown(unreadable) + "'.\n");
-  EXPECT_EQ(fs::file_size(output), 0u);
-}
-
-// As the converter's (EndToEnd.DosBeforeThreeIsRefused).
-TEST_F(Bcl2na, DosBeforeThreeIsRefused) {
-  if (the.version_env.empty())
-    GTEST_SKIP() << "--version-env not given";
-  struct version_case {
-    const char* version;
-    int status;
-    std::string told;
-  };
-  for (const version_case& c : {version_case{"2.11", 23, "Needs DOS 3.0 or later.\n"},
-                                {"3.00", success_status(), read_as_made()}}) {
-    SCOPED_TRACE(c.version);
-    fs::remove(output);
-    outcome result = run({input, output}, {"env", the.version_env + "=" + c.version});
-    EXPECT_EQ(result.status, c.status);
-    EXPECT_EQ(result.console, banner + c.told);
-    EXPECT_EQ(fs::exists(output), c.status == success_status());
-  }
-}
-
-// As the converter's (EndToEnd.RunsInTheMemoryItsHeaderAsksForAndNoLess).
-TEST_F(Bcl2na, RunsInTheMemoryItsHeaderAsksForAndNoLess) {
-  if (the.memory_env.empty())
-    GTEST_SKIP() << "--memory-env not given";
-  const unsigned long needed = dos_memory_needed(the.program);
-  for (unsigned long bytes : {needed, needed - 16}) {
-    SCOPED_TRACE(std::to_string(bytes) + " bytes of " + std::to_string(needed));
-    fs::remove(output);
-    outcome result = run({input, output}, {"env", the.memory_env + "=" + std::to_string(bytes)});
-    if (bytes < needed) {
-      EXPECT_EQ(result.status, 126) << "not refused";
-      EXPECT_EQ(result.console, "");
-      EXPECT_FALSE(fs::exists(output));
-      continue;
-    }
-    EXPECT_EQ(result.status, success_status());
-    EXPECT_EQ(result.console, banner + read_as_made());
-    EXPECT_EQ(read_file(output), written_as_made());
-  }
+  return bcl;
 }
 
 // The file fails to read after the program's first block, the header
@@ -397,8 +191,7 @@ const std::string two = entries_of({{"FIRST", "The first"},
 
 // So many entries before it that its offset needs more than 16 bits.
 damage_case far_in_the_file(const char* name) {
-  auto list = numbered_bcl(5000);
-  damage_case c{name, list.first.substr(350), {}, "\x0C\x00"s};
+  damage_case c{name, numbered_bcl(5000).substr(350), {}, "\x0C\x00"s};
   c.lines = numbered_list(5000).second;
   return c;
 }
@@ -877,38 +670,6 @@ TEST_F(Bcl2na, ARoundTripThroughBothProgramsKeepsTheTags) {
   }
 }
 
-struct foreign_names {
-  std::string folder, input, output;
-};
-
-TEST_F(Bcl2na, NamesInAnyScriptAreReadAndWritten) {
-  if (!the.any_script_names)
-    GTEST_SKIP() << "the program takes names in one code page alone";
-  // No single-byte code page holds both scripts.
-  for (const foreign_names& names :
-       {foreign_names{"Эхо-листы", "эхо.bcl", "日本.na"},
-        foreign_names{"日本語のリスト", "日本.bcl", "эхо.na"}}) {
-    fs::path folder = dir / names.folder;
-    fs::create_directory(folder);
-    make_input(folder / names.input, header({}) + entry({"ECHO"}));
-    fs::path written = folder / names.output;
-    outcome result = run({input, written});
-    EXPECT_EQ(result.status, success_status()) << names.folder;
-    EXPECT_EQ(result.console,
-              banner + summary("2:5020/1.10", "TORVEX", "2023-11-14 22:13:20",
-                               "complete", 1, 0));
-    EXPECT_EQ(take_snapshot(input), before);
-    EXPECT_EQ(read_file(written), echolist({"ECHO"}));
-
-    fs::path missing = folder / ("нет " + names.input);
-    expect_failure(run({missing, written}), 17,
-                   "Can't open files '" + shown(missing) + "' for reading.\n");
-    fs::path unreachable = folder / names.folder / names.output;
-    expect_failure(run({input, unreachable}), 18,
-                   "Can't open files '" + shown(unreachable) + "' for writing.\n");
-  }
-}
-
 // A file past 4 GiB, where a 32-bit count of its bytes wraps: the areas
 // FIRST and LAST, and between them 65540 entries of the largest size, each
 // marked remove, whose bytes after the three strings are holes of a sparse
@@ -976,3 +737,25 @@ TEST_F(PastFourGiB, ADamagedEntryIsNamedByItsOffset) {
 }
 
 }  // namespace
+
+const program_facts& tested_program() {
+  static const program_facts facts = {
+      .banner = banner,
+      .usage = "Usage: BCL2NA.EXE <infile> <outfile>\n\n",
+      .input_type = "bcl",
+      .output_type = "na",
+      .more_args = {},
+      .input_for_update = false,
+      .good_input = header({}) + entries_of({{"ECHO1"}, {"ECHO2", "Two"}}),
+      .good_told = summary("2:5020/1.10", "TORVEX", "2023-11-14 22:13:20", "complete", 2, 0),
+      .good_output = echolist({"ECHO1", "ECHO2 Two"}),
+      .comparable = [](std::string written) { return written; },
+      .input_of = numbered_bcl,
+      .flush_areas = 600,  // an echolist of 5 KiB
+      .drive_filling_areas = 10000,
+      .many_block_areas = 100000,
+      .fault = "\x05\x00"s,  // a damaged entry
+      .unread_output_size = 0,
+  };
+  return facts;
+}

@@ -1,6 +1,8 @@
 // Runs the built converter on files in a temporary folder and checks what a
 // sysop sees: the console text, the exit status and the files afterwards.
-// The flags are the harness's (end_to_end.h).
+// The flags are the harness's (end_to_end.h).  The cases that every
+// program shares (shared_behaviour_test.cc) run with the converter's facts,
+// at the end.
 //
 // Against the DOS program in DOSBox (--dos-drive), the cases that cannot
 // exist there are skipped, each saying why; doc/developing.md lists them.
@@ -24,8 +26,8 @@
 #include <vector>
 
 #include "bcl_model.h"
-#include "end_to_end.h"
 #include "random_list.h"
+#include "shared_behaviour.h"
 
 namespace {
 
@@ -33,8 +35,6 @@ using namespace std::string_literals;
 
 const std::string banner =
     "\nTORVEX - Echolist in NA format to BCL format converter\n\n";
-const std::string usage =
-    "Usage: TORVEX.EXE <infile> <outfile> <your address>\n\n";
 const std::string well_done = "Well done.\n\n";
 const std::string address = "2:5020/1.10";
 
@@ -97,102 +97,7 @@ std::string read_console_log(const fs::path& log) {
   return the.console_crlf ? without_crs_before_lfs(bytes) : bytes;
 }
 
-class EndToEnd : public end_to_end_test {
- protected:
-  EndToEnd() : end_to_end_test(banner) {}
-  void SetUp() override {
-    end_to_end_test::SetUp();
-    output = dir / name("echoes.bcl");
-    make_input(dir / name("echoes.na"), "ECHO1\r\nECHO2 Description words\r\n");
-  }
-};
-
-TEST_F(EndToEnd, WrongArgumentCountsShowTheUsage) {
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{}, {input, output},
-        {input, output, address, "extra"}}) {
-    outcome result = run(args);
-    expect_failure(result, 16, usage);
-    EXPECT_FALSE(fs::exists(output)) << args.size() << " arguments";
-  }
-}
-
-TEST_F(EndToEnd, AMissingInputCreatesNoOutput) {
-  fs::path missing = dir / name("missing.na");
-  outcome result = run({missing, output, address});
-  expect_failure(result, 17,
-                 "Can't open files '" + shown(missing) + "' for reading.\n");
-  EXPECT_FALSE(fs::exists(output));
-}
-
-// A name is the name typed: a wildcard in it picks no file, even where one
-// matches, as cmd hands it on.  Only Windows' start-up code expands them,
-// and only when asked.
-TEST_F(EndToEnd, AWildcardInANameIsTakenAsTyped) {
-  if (!the.windows_paths)
-    GTEST_SKIP() << "only a Windows program's start-up code expands wildcards";
-  write_file(dir / name("other.na"), "OTHER\r\n");
-  for (const std::string& pattern : {"echoe?.na"s, "*.na"s}) {
-    fs::path typed = dir / name(pattern);
-    expect_failure(run({typed, output, address}), 17,
-                   "Can't open files '" + shown(typed) + "' for reading.\n");
-    EXPECT_FALSE(fs::exists(output)) << pattern;
-  }
-}
-
-TEST_F(EndToEnd, AReadOnlyInputCannotBeOpenedForUpdate) {
-  fs::permissions(input, fs::perms::owner_read | fs::perms::group_read |
-                             fs::perms::others_read);
-  outcome result = run_unprivileged({input, output, address}, dir);
-  expect_failure(result, 17,
-                 "Can't open files '" + shown(input) + "' for reading.\n");
-  EXPECT_FALSE(fs::exists(output));
-}
-
-TEST_F(EndToEnd, AnOutputInAMissingFolderCannotBeOpened) {
-  fs::path unreachable = dir / name("no_such_folder") / name("out.bcl");
-  outcome result = run({input, unreachable, address});
-  expect_failure(result, 18, "Can't open files '" + shown(unreachable) +
-                                 "' for writing.\n");
-}
-
-TEST_F(EndToEnd, TheInputIsNeverTakenAsTheOutput) {
-  struct place {
-    std::string folder, name, other_case;  // the input's, in `dir`
-  };
-  std::vector<place> places = {{"", name("echoes.na"), "ECHOES.Na"}};
-  if (the.any_script_names)
-    places.push_back({"Эхо 日本", "эхо.na", "ЭХО.Na"});
-  for (const place& at : places) {
-    fs::path folder = at.folder.empty() ? dir : dir / at.folder;
-    fs::create_directories(folder / name("sub"));
-    make_input(folder / at.name, "ECHO1\r\n");
-    std::vector<std::string> spellings = {
-        input, folder / "." / at.name, folder / name("sub") / ".." / at.name};
-    if (the.dos_drive) {
-      // As a sysop types them, on D: in its root folder.
-      for (const char* same :
-           {"d:\\echoes.na", "ECHOES.NA", ".\\ECHOES.NA", "SUB\\..\\ECHOES.NA",
-            "D:ECHOES.NA", "D:\\SUB\\..\\Echoes.Na"})
-        spellings.push_back(same);
-    } else {
-      fs::create_hard_link(input, folder / "hard.na");
-      fs::create_symlink(input, folder / "soft.na");
-      before = take_snapshot(input);
-      spellings.push_back(folder / "hard.na");
-      spellings.push_back(folder / "soft.na");
-    }
-    if (the.windows_paths) {
-      spellings.push_back(folder.string() + "\\.\\" + at.name);
-      spellings.push_back(folder.string() + "/" + at.other_case);
-    }
-    for (const std::string& same : spellings) {
-      outcome result = run({input, same, address});
-      expect_failure(result, 18,
-                     "Can't open files '" + shown(same) + "' for writing.\n");
-    }
-  }
-}
+class EndToEnd : public program_test {};
 
 TEST_F(EndToEnd, AnAddressOfWrongLengthIsRefusedAndEmptiesTheOutput) {
   for (const std::string& bad : {"2:50"s, std::string(52, '1')}) {
@@ -217,64 +122,6 @@ TEST_F(EndToEnd, AWordTooLongEndsTheRunAfterTheWordsBeforeIt) {
     ASSERT_EQ(bcl.size(), 350u + 18u);
     EXPECT_EQ(bcl.substr(350), entries({"FIRST"}));
   }
-}
-
-TEST_F(EndToEnd, AFullDiskIsAFailure) {
-  if (the.dos_drive)
-    GTEST_SKIP() << "DOS has no /dev/full; AFullDriveIsAFailure stands in";
-  // Small enough for the last flush, and large enough to fail mid-run.
-  for (int tags : {3, 200000}) {
-    write_file(input, numbered_list(tags).first);
-    before = take_snapshot(input);
-    outcome result = run({input, "/dev/full", address});
-    expect_failure(result, 21, "Can't write file '/dev/full'.\n");
-  }
-}
-
-// The output's close fails, its bytes written: on a network share or a
-// removable disk the last flush or the close may be where a write fails.
-TEST_F(EndToEnd, AFailedCloseOfTheOutputIsAFailure) {
-  if (std::string why = why_no_preload(); !why.empty())
-    GTEST_SKIP() << why;
-  outcome result = run({input, output, address},
-                       with_stdio_shim({"TORVEX_FCLOSE_FAILS=" + output.string()}));
-  expect_failure(result, 21, "Can't write file '" + shown(output) + "'.\n");
-}
-
-// Writes to a drive filled up before the run, or with room for a part of
-// the output, which only the flush as the output is closed finds full, or
-// to one with 64 KiB free, which fills in mid-run.
-TEST_F(EndToEnd, AFullDriveIsAFailure) {
-  if (the.windows_paths)
-    GTEST_SKIP() << "Wine opens files in its server, outside the test's "
-                    "mount namespace";
-  fs::path small = dir / name("small");
-  fs::create_directory(small);
-  fs::path out = small / name("out.bcl");
-  struct drive_case {
-    int free;
-    int tags;
-  };
-  for (drive_case c : {drive_case{0, 3}, drive_case{small_room, 400},
-                       drive_case{65536, 5000}}) {
-    if (the.dos_drive && c.free == 0)
-      continue;  // DOSBox writes a new file over a full disk's root folder: see doc/developing.md
-    write_file(input, numbered_list(c.tags).first);
-    before = take_snapshot(input);
-    fs::remove(out);  // whose room the run would get back
-    outcome result = run({input, out, address}, on_small_drive(small, c.free));
-    SCOPED_TRACE(std::to_string(c.free) + " bytes free");
-    expect_failure(result, 21, "Can't write file '" + shown(out) + "'.\n");
-  }
-  // With the room for it, the same drive takes the whole output.
-  write_file(input, numbered_list(3).first);
-  fs::remove(out);
-  outcome result = run({input, out, address}, on_small_drive(small, small_room));
-  EXPECT_EQ(result.status, success_status());
-  EXPECT_EQ(result.console, banner + well_done);
-  std::string bcl = read_file(out);
-  ASSERT_GE(bcl.size(), 350u);
-  EXPECT_EQ(bcl.substr(350), entries(numbered_list(3).second));
 }
 
 // The nightly batch file of the README and of the DOS program's text, run
@@ -328,18 +175,6 @@ TEST_F(EndToEnd, ABatchFileTellsEveryFailureFromSuccess) {
   }
 }
 
-TEST_F(EndToEnd, AReadErrorIsAFailure) {
-  if (the.dos_drive)
-    GTEST_SKIP() << "DOSBox turns a failed read into a short one: see doc/developing.md";
-  // Reading this file at its start fails with an I/O error.
-  const std::string unreadable = "/proc/self/mem";
-  outcome result = run({unreadable, output, address});
-  EXPECT_EQ(result.status, 22);
-  EXPECT_EQ(result.console,
-            banner + "Can't read file '" + shown(unreadable) + "'.\n");
-  EXPECT_EQ(fs::file_size(output), 350u);
-}
-
 // The prefix's DOS reports the version asked for to the programs it runs,
 // as one that prints it shows.
 TEST_F(EndToEnd, DosReportsTheVersionAsked) {
@@ -363,55 +198,6 @@ TEST_F(EndToEnd, DosReportsTheVersionAsked) {
   outcome result = run_command(words);
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.console, the.dos_version);
-}
-
-// DOS before 3.0, which has no TRUENAME for the same-file check, is refused
-// after the banner; 3.0 is enough.
-TEST_F(EndToEnd, DosBeforeThreeIsRefused) {
-  if (the.version_env.empty())
-    GTEST_SKIP() << "--version-env not given";
-  struct version_case {
-    const char* version;
-    int status;
-    std::string told;
-  };
-  for (const version_case& c : {version_case{"2.11", 23, "Needs DOS 3.0 or later.\n"},
-                                {"3.00", success_status(), well_done}}) {
-    SCOPED_TRACE(c.version);
-    fs::remove(output);
-    outcome result = run({input, output, address}, {"env", the.version_env + "=" + c.version});
-    EXPECT_EQ(result.status, c.status);
-    EXPECT_EQ(result.console, banner + c.told);
-    EXPECT_EQ(fs::exists(output), c.status == success_status());
-  }
-}
-
-// DOS gives the program the memory that its header asks for, or does not
-// run it: in that much it converts a list, and in a paragraph less DOS
-// refuses it rather than let it run short.  The prefix fails a run that
-// writes past the memory given, as a stack or data too large for the
-// header's count would.
-TEST_F(EndToEnd, RunsInTheMemoryItsHeaderAsksForAndNoLess) {
-  if (the.memory_env.empty())
-    GTEST_SKIP() << "--memory-env not given";
-  const unsigned long needed = dos_memory_needed(the.program);
-  for (unsigned long bytes : {needed, needed - 16}) {
-    SCOPED_TRACE(std::to_string(bytes) + " bytes of " + std::to_string(needed));
-    fs::remove(output);
-    outcome result = run({input, output, address},
-                         {"env", the.memory_env + "=" + std::to_string(bytes)});
-    if (bytes < needed) {
-      EXPECT_EQ(result.status, 126) << "not refused";
-      EXPECT_EQ(result.console, "");
-      EXPECT_FALSE(fs::exists(output));
-      continue;
-    }
-    EXPECT_EQ(result.status, success_status());
-    EXPECT_EQ(result.console, banner + well_done);
-    std::string bcl = read_file(output);
-    ASSERT_GE(bcl.size(), 350u);
-    EXPECT_EQ(bcl.substr(350), entries({"ECHO1", "ECHO2", "Description", "words"}));
-  }
 }
 
 // The prefix's machine is the oldest that the DOS programs are for, a 386,
@@ -447,50 +233,8 @@ TEST_F(EndToEnd, TheDosMachineRefusesA486sInstructions) {
   }
 }
 
-// A folder and names in Cyrillic and in CJK: no single-byte code page holds
-// both scripts.
-struct foreign_names {
-  std::string folder, input, output;
-};
-const foreign_names foreign[] = {{"Эхо-листы", "эхо.na", "日本.bcl"},
-                                 {"日本語のリスト", "日本.na", "эхо.bcl"}};
-
 const char* const one_script =
     "the program takes names in one code page alone";
-
-TEST_F(EndToEnd, NamesInAnyScriptAreReadAndWritten) {
-  if (!the.any_script_names)
-    GTEST_SKIP() << one_script;
-  for (const foreign_names& names : foreign) {
-    fs::path folder = dir / names.folder;
-    fs::create_directory(folder);
-    make_input(folder / names.input, "ECHO1\r\nECHO2\r\n");
-    fs::path written = folder / names.output;
-    outcome result = run({input, written, address});
-    EXPECT_EQ(result.status, success_status()) << names.folder;
-    EXPECT_EQ(result.console, banner + well_done);
-    EXPECT_EQ(take_snapshot(input), before);
-    std::string bcl = read_file(written);
-    ASSERT_GE(bcl.size(), 350u) << written;
-    bcl.replace(86, 4, le32(0));
-    EXPECT_EQ(bcl, header_without_time(address) + entries({"ECHO1", "ECHO2"}));
-  }
-}
-
-TEST_F(EndToEnd, AFailedOpenNamesTheFileAsTyped) {
-  if (!the.any_script_names)
-    GTEST_SKIP() << one_script;
-  for (const foreign_names& names : foreign) {
-    fs::path missing = dir / names.folder / names.input;
-    expect_failure(run({missing, output, address}), 17,
-                   "Can't open files '" + shown(missing) + "' for reading.\n");
-    EXPECT_FALSE(fs::exists(output));
-    fs::path unreachable = dir / names.folder / names.output;
-    expect_failure(run({input, unreachable, address}), 18,
-                   "Can't open files '" + shown(unreachable) +
-                       "' for writing.\n");
-  }
-}
 
 // On the screen the name is as typed.  In a log, as of a batch file, it is
 // in the console's code page, which Wine's console keeps at the OEM one.
@@ -1433,3 +1177,30 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
+
+const program_facts& tested_program() {
+  static const program_facts facts = {
+      .banner = banner,
+      .usage = "Usage: TORVEX.EXE <infile> <outfile> <your address>\n\n",
+      .input_type = "na",
+      .output_type = "bcl",
+      .more_args = {address},
+      .input_for_update = true,
+      .good_input = "ECHO1\r\nECHO2 Description words\r\n",
+      .good_told = well_done,
+      .good_output =
+          header_without_time(address) + entries({"ECHO1", "ECHO2", "Description", "words"}),
+      .comparable = [](std::string bcl) {
+        if (bcl.size() >= 350)
+          take_created(bcl);
+        return bcl;
+      },
+      .input_of = [](int areas) { return numbered_list(areas).first; },
+      .flush_areas = 400,
+      .drive_filling_areas = 5000,
+      .many_block_areas = 200000,
+      .fault = std::string(52, 'L') + "\r\n",  // a word too long
+      .unread_output_size = 350,  // the header
+  };
+  return facts;
+}
