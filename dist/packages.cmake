@@ -211,6 +211,8 @@ holds, checks the file's structure and writes the areas as an echolist.")
   file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/CPackProjectConfig.cmake
        CONTENT "set(ENV{SOURCE_DATE_EPOCH} ${torvex_source_date})\n")
   set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/CPackProjectConfig.cmake)
+  # Installed-Size counted from what the package holds, whatever the file system.
+  set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/dist/deb_installed_size.cmake)
   include(CPack)
 
   torvex_packages_need_contact()
