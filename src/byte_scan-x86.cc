@@ -6,10 +6,12 @@
 #include "byte_scan-portable.h"
 #include "byte_scan-sse2.h"
 
-bool processor_has_sse2() {
+unsigned processor_features() {
   unsigned eax, ebx, ecx, edx;
-  return __get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0 && (edx & bit_SSE2) != 0;
+  return __get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0 ? edx : 0;
 }
+
+bool shows_sse2(unsigned features) { return (features & bit_SSE2) != 0; }
 
 // Whole portable scans, the last one moved back to end at the 32nd byte: the
 // bytes it looks at twice held nothing below the limit.
@@ -33,8 +35,10 @@ unsigned portable_wide_copy_before_below(void* to, const void* from,
 }
 
 namespace {
-const bool has_sse2 = processor_has_sse2();
+const bool has_sse2 = shows_sse2(processor_features());
 }
+
+bool sse2_chosen() { return has_sse2; }
 
 unsigned (*const chosen_bytes_before_below)(const void*, unsigned) =
     has_sse2 ? sse2_bytes_before_below : portable_wide_bytes_before_below;

@@ -10,8 +10,16 @@
 
 const unsigned x86_scan_span = 32;
 
-/// Returns true when the processor runs SSE2 instructions.
-bool processor_has_sse2();
+/// Returns what CPUID's leaf 1 gives in EDX, the processor's features; 0 on
+/// a processor without that leaf.
+unsigned processor_features();
+
+/// Returns true when `features`, as processor_features gives them, show SSE2.
+bool shows_sse2(unsigned features);
+
+/// Returns true when the program took the SSE2 scans, and the loops that lay
+/// them inline; false when it took the portable ones.
+bool sse2_chosen();
 
 /// Returns what the portable scan finds in the x86_scan_span bytes at `at`.
 unsigned portable_wide_bytes_before_below(const void* at, unsigned limit);

@@ -163,7 +163,7 @@ __attribute__((flatten)) void portable_write_usual_lines(bcl_input& in, block_ou
 }
 
 void write_usual_lines(bcl_input& in, block_output& out, unsigned long& written) {
-  if (chosen_copy_before_below == &sse2_copy_before_below)
+  if (sse2_chosen())
     sse2_write_usual_lines(in, out, written);
   else
     portable_write_usual_lines(in, out, written);

@@ -13,6 +13,8 @@
 #define TORVEX_TEST_SSE2 1
 #endif
 #ifdef TORVEX_CHOSEN_SCAN
+#include <cpuid.h>
+
 #include "byte_scan-x86.h"
 #define TORVEX_TEST_X86 1
 #endif
@@ -42,11 +44,16 @@ std::vector<scan> scans() {
   return all;
 }
 
+#ifdef TORVEX_TEST_X86
+// GCC's own reading of CPUID is the judge of the program's.
+bool processor_runs_sse2() { return __builtin_cpu_supports("sse2") != 0; }
+#endif
+
 // The scan on an x86 processor without SSE2 cannot run the SSE2 code.
 bool runs_here(const scan& s) {
 #ifdef TORVEX_TEST_X86
   if (std::string(s.name) == "sse2")
-    return processor_has_sse2();
+    return processor_runs_sse2();
 #endif
   static_cast<void>(s);
   return true;
@@ -140,7 +147,7 @@ std::vector<blanking> blankings() {
                                {"used", blank_white_space}};
 #ifdef TORVEX_TEST_SSE2
 #ifdef TORVEX_TEST_X86
-  if (processor_has_sse2())
+  if (processor_runs_sse2())
 #endif
     all.push_back({"sse2", sse2_blank_white_space});
 #endif
@@ -173,14 +180,14 @@ INSTANTIATE_TEST_SUITE_P(Blankings, BlankTest, testing::ValuesIn(blankings()),
                          });
 
 #ifdef TORVEX_TEST_X86
-// GCC's own reading of CPUID is the judge.  TORVEX_PROCESSOR_SSE2, where it
-// is set (0 or 1), says whether the processor that a run is meant to be
-// on, such as an emulated one, has SSE2.
+// TORVEX_PROCESSOR_SSE2, where it is set (0 or 1), says whether the
+// processor that a run is meant to be on, such as an emulated one, has SSE2.
 TEST(ChosenScanTest, IsSse2WhereTheProcessorHasIt) {
-  bool has_sse2 = __builtin_cpu_supports("sse2") != 0;
+  bool has_sse2 = processor_runs_sse2();
   if (const char* meant = std::getenv("TORVEX_PROCESSOR_SSE2"))
     ASSERT_EQ(has_sse2, std::string(meant) == "1") << "not the processor meant";
-  EXPECT_EQ(processor_has_sse2(), has_sse2);
+  EXPECT_EQ(shows_sse2(processor_features()), has_sse2);
+  EXPECT_EQ(sse2_chosen(), has_sse2);
   if (has_sse2) {
     EXPECT_EQ(chosen_bytes_before_below, &sse2_bytes_before_below);
     EXPECT_EQ(chosen_copy_before_below, &sse2_copy_before_below);
@@ -191,6 +198,36 @@ TEST(ChosenScanTest, IsSse2WhereTheProcessorHasIt) {
     EXPECT_EQ(chosen_blank_white_space, &portable_blank_white_space);
   }
 }
+
+struct features_case {
+  const char* name;
+  unsigned features;  // CPUID's leaf 1 EDX
+  bool sse2;
+};
+
+// The processors' features as QEMU's models of them give them, and the bit
+// alone, set and cleared.
+const features_case features_cases[] = {
+    {"NoCpuidLeaf1", 0, false},
+    {"Pentium2", 0x0183FBFD, false},
+    {"Pentium3WithSseAlone", 0x0383FBFD, false},
+    {"AtomN270", 0x0FC9FBFD, true},
+    {"Sse2Alone", bit_SSE2, true},
+    {"AllButSse2", ~static_cast<unsigned>(bit_SSE2), false},
+};
+
+void PrintTo(const features_case& c, std::ostream* os) { *os << c.name; }
+
+class FeaturesTest : public testing::TestWithParam<features_case> {};
+
+TEST_P(FeaturesTest, ShowSse2ByItsBitAlone) {
+  EXPECT_EQ(shows_sse2(GetParam().features), GetParam().sse2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Processors, FeaturesTest, testing::ValuesIn(features_cases),
+                         [](const testing::TestParamInfo<features_case>& info) {
+                           return std::string(info.param.name);
+                         });
 #endif
 
 }  // namespace
