@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "platform.h"
-#include "rules.h"
+#include "io_block.h"
 
 namespace {
 unsigned char in_block[io_block_size];

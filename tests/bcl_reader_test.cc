@@ -16,6 +16,7 @@
 #include "echolist_writer.h"
 #include "lazy_case.h"
 #include "na_reader.h"
+#include "rules.h"
 #include "stream_fixture.h"
 #include "utc_text.h"
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "calendar.h"
+
 namespace {
 
 // Returns the wall-clock time of zone `tz` at `utc`, in seconds as if it
