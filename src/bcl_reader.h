@@ -111,9 +111,9 @@ inline void take_usual_entries(bcl_input& in, tag_sink& sink) {
     unsigned length = usual_tag_length(at, size);
     if (!copier::copy(sink.room(), at + bcl_entry_strings_offset, length))
       break;
-    sink.add(length);
     at += size;
     left -= size;
+    sink.add(length);
   }
   in.next = at;
 }
