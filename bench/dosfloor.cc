@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "platform.h"
+#include "system.h"
 #include "io_block.h"
 
 namespace {
