@@ -5,8 +5,8 @@
 
 #include <cstdio>
 
-#include "platform.h"
-#include "rules.h"
+#include "system.h"
+#include "io_block.h"
 
 namespace {
 unsigned char in_block[io_block_size];

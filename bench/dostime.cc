@@ -14,7 +14,7 @@
 #include <cstring>
 
 #include "int21-dos.h"
-#include "platform.h"
+#include "system.h"
 
 namespace {
 

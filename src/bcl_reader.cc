@@ -4,12 +4,6 @@
 
 namespace {
 
-void advance(bcl_offset& at, unsigned long count) {
-  at.bytes += count;
-  at.units += at.bytes >> 16;
-  at.bytes &= 0xFFFFUL;
-}
-
 unsigned at_hand(const bcl_input& in) {
   return static_cast<unsigned>(in.end - in.next);
 }
@@ -21,7 +15,7 @@ bool refill(bcl_input& in, unsigned count) {
   if (in.at_end)
     return false;
   unsigned kept = at_hand(in);
-  advance(in.start, static_cast<unsigned long>(in.next - in.block));
+  advance_bcl_offset(in.start, static_cast<unsigned long>(in.next - in.block));
   std::memmove(in.block, in.next, kept);
   unsigned room = io_block_size - kept;
   std::size_t got = std::fread(in.block + kept, 1, room, in.file);
@@ -43,7 +37,7 @@ inline bool have(bcl_input& in, unsigned count) {
 // The place in the file of `next`.
 bcl_offset place_of_next(const bcl_input& in) {
   bcl_offset at = in.start;
-  advance(at, static_cast<unsigned long>(in.next - in.block));
+  advance_bcl_offset(at, static_cast<unsigned long>(in.next - in.block));
   return at;
 }
 
@@ -103,7 +97,7 @@ unsigned entries_chained(const unsigned char* file, unsigned at, unsigned count,
   const unsigned char* tag_end;
   const unsigned char* description_end;
   for (unsigned size; count - at >= 2; at += size, ++chained) {
-    size = file[at] | static_cast<unsigned>(file[at + 1]) << 8;
+    size = bcl_entry_size(file + at);
     if (size < bcl_entry_fixed_size || size > count - at ||
         !find_string_ends(file + at + bcl_entry_strings_offset, file + at + size,
                           tag_end, description_end))
@@ -173,7 +167,7 @@ bcl_result begin_larger_entry(bcl_input& in, bcl_entry& entry, unsigned size) {
   if (checked != bcl_read)
     return checked == bcl_damaged ? damaged_here(in, entry) : checked;
   entry.offset = place_of_next(in);  // for a fault found later
-  entry.remove = (in.next[2] & bcl_area_remove) != 0;
+  entry.remove = bcl_entry_removes(in.next);
   entry.whole = false;
   in.next += bcl_entry_strings_offset;
   entry.left = size - bcl_entry_strings_offset;
@@ -186,23 +180,6 @@ void copy_field(char* field, const unsigned char* bytes, unsigned size) {
 }
 
 }  // namespace
-
-// Long division of the two parts, base 65536, by ten: a digit a step.
-void format_bcl_offset(const bcl_offset& at, char* text) {
-  char digits[bcl_offset_text_size];
-  unsigned count = 0;
-  unsigned long units = at.units;
-  unsigned long bytes = at.bytes;
-  do {
-    unsigned long low = (units % 10) << 16 | bytes;
-    units /= 10;
-    bytes = low / 10;
-    digits[count++] = static_cast<char>('0' + low % 10);
-  } while (units != 0 || bytes != 0);
-  while (count > 0)
-    *text++ = digits[--count];
-  *text = '\0';
-}
 
 void bcl_input_start(bcl_input& in, std::FILE* file) {
   in.file = file;
@@ -243,7 +220,7 @@ bcl_result read_bcl_entry(bcl_input& in, bcl_entry& entry) {
       return bcl_read_failed;
     return in.next == in.end ? bcl_end : damaged_here(in, entry);
   }
-  unsigned size = in.next[0] | static_cast<unsigned>(in.next[1]) << 8;
+  unsigned size = bcl_entry_size(in.next);
   if (size < bcl_entry_fixed_size)
     return damaged_here(in, entry);
   if (size > io_block_size)
@@ -256,7 +233,7 @@ bcl_result read_bcl_entry(bcl_input& in, bcl_entry& entry) {
   const unsigned char* description_end;
   if (!find_string_ends(tag, stop, tag_end, description_end))
     return damaged_here(in, entry);
-  entry.remove = (in.next[2] & bcl_area_remove) != 0;
+  entry.remove = bcl_entry_removes(in.next);
   entry.whole = true;
   entry.tag = tag;
   entry.tag_length = static_cast<unsigned>(tag_end - tag);

@@ -4,21 +4,8 @@
 #include <cstdio>
 
 #include "bcl_layout.h"
-#include "rules.h"
-
-/// A place in a file, held in two parts so that it goes past 4 GiB where
-/// unsigned long has 32 bits and C++98 has nothing longer: `units` of 65536
-/// bytes, and `bytes`, below 65536, after them.
-struct bcl_offset {
-  unsigned long units;
-  unsigned long bytes;
-};
-
-/// Characters that format_bcl_offset writes at most, its zero byte included.
-const unsigned bcl_offset_text_size = 26;
-
-/// Writes `at` in decimal, zero-terminated, into `text`.
-void format_bcl_offset(const bcl_offset& at, char* text);
+#include "bcl_offset.h"
+#include "io_block.h"
 
 /// What reading the header or an entry's next part found.
 enum bcl_result {
@@ -81,17 +68,54 @@ struct bcl_piece {
   bool last;
 };
 
+/// The size of the entry at `entry`, from its first two bytes.
+inline unsigned bcl_entry_size(const unsigned char* entry) {
+  return entry[0] | static_cast<unsigned>(entry[1]) << 8;
+}
+
+/// True when the flags1 of the entry at `entry` mark its area remove.
+inline bool bcl_entry_removes(const unsigned char* entry) {
+  return (entry[2] & bcl_area_remove) != 0;
+}
+
 /// The length of the tag of the entry of `size` bytes (13 or more) at
 /// `entry` if it is a usual one: its description empty and last, or
 /// followed by an empty administrator's address, their zero bytes ending
 /// the entry; else 0.  The caller confirms it: the tag's first zero byte
-/// must lie that many bytes on.  The one place of the rule for the entries
-/// that bcl2na's writer takes without read_bcl_entry.
+/// must lie that many bytes on.
 inline unsigned usual_tag_length(const unsigned char* entry, unsigned size) {
   if ((entry[size - 1] | entry[size - 2]) != 0)
     return 0;
   // A byte of the tag before the two zeros: no address.
   return size - bcl_entry_fixed_size + (entry[size - 3] != 0 ? 1 : 0);
+}
+
+/// Takes the usual entries (usual_tag_length) from `next` on that are not
+/// marked remove and whose tags `copier` takes (tag_copy.h), copying each
+/// tag to `sink.room()` and then calling `sink.add(length)`; stops, `next`
+/// there, at any other entry, or one that the block holds less of than the
+/// entry and the bytes that the copy reads, for read_bcl_entry to take.
+/// Its place is kept in a local, as `sink` keeps its own.
+template <class copier, class tag_sink>
+inline void take_usual_entries(bcl_input& in, tag_sink& sink) {
+  const unsigned least = bcl_entry_strings_offset + copier::read_ahead > bcl_entry_fixed_size
+                             ? bcl_entry_strings_offset + copier::read_ahead
+                             : bcl_entry_fixed_size;
+  const unsigned char* at = in.next;
+  unsigned left = static_cast<unsigned>(in.end - at);
+  while (left >= least) {
+    unsigned size = bcl_entry_size(at);
+    // One compare for both: a size below 13 wraps round.
+    if (size - bcl_entry_fixed_size > left - bcl_entry_fixed_size || bcl_entry_removes(at))
+      break;
+    unsigned length = usual_tag_length(at, size);
+    if (!copier::copy(sink.room(), at + bcl_entry_strings_offset, length))
+      break;
+    at += size;
+    left -= size;
+    sink.add(length);
+  }
+  in.next = at;
 }
 
 /// Starts reading `file`, which the caller keeps open and closes.

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "bcl_entry.h"
+#include "bcl_writer_entry.h"
 #include "tag_buffer.h"
 
 namespace {

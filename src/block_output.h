@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "bcl_layout.h"
-#include "rules.h"
+#include "io_block.h"
 #include "tag_buffer.h"
 
 /// Bytes of the longest entry: a 51-character tag.

@@ -70,7 +70,7 @@ inline unsigned portable_copy_before_below(void* to, const void* from,
 }
 
 /// The tag copy of bcl2na's usual entries with the portable scan (see
-/// byte_scan.h).
+/// tag_copy.h).
 struct portable_tag_copy {
   static const unsigned read_ahead = portable_scan_span;
   static bool copy(unsigned char* to, const unsigned char* tag, unsigned length) {

@@ -49,7 +49,7 @@ TORVEX_SSE2 inline unsigned sse2_copy_before_below(void* to, const void* from,
 }
 
 /// The tag copy of bcl2na's usual entries with the SSE2 scan (see
-/// byte_scan.h).
+/// tag_copy.h).
 struct sse2_tag_copy {
   static const unsigned read_ahead = sse2_scan_span;
   TORVEX_SSE2 static bool copy(unsigned char* to, const unsigned char* tag, unsigned length) {

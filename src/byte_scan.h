@@ -20,24 +20,10 @@
 //     turns each of the `count` bytes that is white space (a space, or
 //     from 0x09 to 0x0D) into a zero byte.
 //
-// And bcl2na's writer, from every variant, a class `tag_copy` (the 32-bit
-// x86 program has one of two, sse2_tag_copy and portable_tag_copy, as it
-// chose its scans) with
-//
-//   static const unsigned read_ahead;
-//     how many bytes `copy` reads from the tag's start, whatever its length;
-//
-//   static bool copy(unsigned char* to, const unsigned char* tag, unsigned length);
-//     returns true when the first zero byte from `tag` on lies `length`
-//     bytes on, `length` being one it takes (1 and more, up to a bound of
-//     its own, 51 at least or the scan's span less one); the tag's bytes
-//     are then at `to`, which has room for 64, and past them there, as
-//     anyway when it returns false, bytes left undefined.
-//
 // The build chooses (CMakeLists.txt): TORVEX_SSE2_SCAN, SSE2; or
 // TORVEX_CHOSEN_SCAN, SSE2 or the portable scan as the processor allows;
 // or neither, the portable scan.  The DOS rules' reader scans without them,
-// and their tag_copy is the DOS program's own.
+// and their tag copy is the DOS program's own (tag_copy.h).
 #include <cstddef>
 
 #include "byte_scan-portable.h"
@@ -79,16 +65,5 @@ inline void blank_white_space(unsigned char* bytes, std::size_t count) {
 #undef TORVEX_SCAN
 #undef TORVEX_COPY
 #undef TORVEX_BLANK
-
-#ifdef TORVEX_DOS_RULES
-#include "byte_scan-8086.h"
-typedef dos_tag_copy tag_copy;
-#elif defined(TORVEX_SSE2_SCAN)
-typedef sse2_tag_copy tag_copy;
-#elif defined(TORVEX_CHOSEN_SCAN)
-#include "byte_scan-sse2.h"
-#else
-typedef portable_tag_copy tag_copy;
-#endif
 
 #endif

@@ -1,5 +1,6 @@
 #include "clock.h"
 
+#include "calendar.h"
 #include "int21-dos.h"
 #include "summer_time.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "byte_scan.h"
+#include "tag_copy.h"
 
 namespace {
 
@@ -110,43 +110,34 @@ bcl_result write_area(bcl_input& in, bcl_entry& entry, block_output& out,
   return bcl_read;
 }
 
-// Writes the lines of the usual entries from `next` on (usual_tag_length)
-// with their positions in locals, and stops at any other entry, or one
-// that the block holds less of than the entry and the bytes that the tag's
-// copy reads; read_bcl_entry takes that one.  An area marked remove and an
-// empty tag go there too.
-template <class copier>
-inline void write_usual_lines_with(bcl_input& in, block_output& out, unsigned long& written) {
-  const unsigned least = bcl_entry_strings_offset + copier::read_ahead > bcl_entry_fixed_size
-                             ? bcl_entry_strings_offset + copier::read_ahead
-                             : bcl_entry_fixed_size;
-  const unsigned char* at = in.next;
-  unsigned left = static_cast<unsigned>(in.end - at);
-  unsigned char* to = room_for_entry(out);
-  const unsigned char* full = out.block + io_block_size;
-  unsigned lines = 0;  // no more than a block's entries: it reads none
-  while (left >= least) {
-    unsigned size = at[0] | static_cast<unsigned>(at[1]) << 8;
-    // One compare for both: a size below 13 wraps round.
-    if (size - bcl_entry_fixed_size > left - bcl_entry_fixed_size ||
-        (at[2] & bcl_area_remove) != 0)
-      break;
-    unsigned length = usual_tag_length(at, size);
-    if (!copier::copy(to, at + bcl_entry_strings_offset, length))
-      break;
+// Where the reader lays the usual entries' tags, each then ended as a
+// line; `to` is kept out of `out` while the run lasts.
+struct line_sink {
+  block_output* out;
+  unsigned char* to;
+  unsigned lines;  // no more than a block's entries: the run reads none
+
+  unsigned char* room() const { return to; }
+
+  void add(unsigned length) {
     std::memcpy(to + length, line_end, line_end_size);
     to += length + line_end_size;
     ++lines;
-    at += size;
-    left -= size;
-    if (to >= full) {
-      out.used = static_cast<unsigned>(to - out.block);
-      to = room_for_entry(out);
+    if (to >= out->block + io_block_size) {
+      out->used = static_cast<unsigned>(to - out->block);
+      to = room_for_entry(*out);
     }
   }
-  in.next = at;
-  out.used = static_cast<unsigned>(to - out.block);
-  written += lines;
+};
+
+// Writes the lines of the run of usual entries from `next` on; an area
+// marked remove and an empty tag go to read_bcl_entry.
+template <class copier>
+inline void write_usual_lines_with(bcl_input& in, block_output& out, unsigned long& written) {
+  line_sink sink = {&out, room_for_entry(out), 0};
+  take_usual_entries<copier>(in, sink);
+  out.used = static_cast<unsigned>(sink.to - out.block);
+  written += sink.lines;
 }
 
 #ifdef TORVEX_CHOSEN_SCAN

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "na_reader.h"
+#include "rules.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "rules.h"
+#include "io_block.h"
 #include "tag_buffer.h"
 
 /// Why the reading stopped before the end of the input, if it did.

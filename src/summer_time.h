@@ -1,10 +1,6 @@
 #ifndef TORVEX_SUMMER_TIME_H
 #define TORVEX_SUMMER_TIME_H
 
-/// Returns the days from 1970-01-01 to `year`-`month`-`day`, a date within
-/// 1970 to 2099.
-unsigned long days_since_1970(int year, int month, int day);
-
 /// Sets `utc` to the time in UTC, modulo 2^32, of `local`, a wall-clock time
 /// of zone `tz` in seconds since 1970 as if it were UTC, and returns true,
 /// where `tz` is a POSIX zone without summer time ("CET-1"), or with its

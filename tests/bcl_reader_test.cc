@@ -1,129 +1,25 @@
-// The BCL reader and the echolist writer, on files from TORVEX's writer and
-// on files laid out as other writers lay them out.
+// The BCL reader, on files laid out as other writers lay them out, damaged,
+// cut short or failing to read, as bcl2na's steps take them.
 
 #include "bcl_reader.h"
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
-#include "bcl_model.h"
-#include "bcl_writer.h"
-#include "echolist_writer.h"
-#include "lazy_case.h"
-#include "na_reader.h"
-#include "stream_fixture.h"
-#include "utc_text.h"
+#include "echolist_conversion.h"
+#include "tag_copy.h"
 
 namespace {
 
 using namespace std::string_literals;
-using lines = std::vector<std::string>;
-
-#ifdef _WIN32
-const bool crlf = true;
-#else
-const bool crlf = dos_rules;
-#endif
-const std::string line_end = crlf ? "\r\n" : "\n";
-
-std::string echolist(const lines& areas) {
-  std::string text;
-  for (const std::string& area : areas)
-    text += area + line_end;
-  return text;
-}
-
-std::string offset_text(const bcl_offset& at) {
-  char text[bcl_offset_text_size];
-  format_bcl_offset(at, text);
-  return text;
-}
-
-struct conversion {
-  bcl_result header_result = bcl_read;
-  bcl_header header{};
-  bcl_result result = bcl_read;  // write_echolist's
-  echolist_counts counts{};
-  std::string offset;  // of the damaged entry
-  bool output_failed = false;
-  std::string output;
-};
-
-// Drives the reader and the writer as bcl2na does, from `file` to
-// `out_file`; `after_header` runs once the header is read.
-conversion convert_file(std::FILE* file, std::FILE* out_file,
-                        const std::function<void()>& after_header = [] {}) {
-  auto in = std::make_unique<bcl_input>();
-  auto out = std::make_unique<block_output>();
-  bcl_input_start(*in, file);
-  block_output_start(*out, out_file);
-  conversion c;
-  c.header_result = read_bcl_header(*in, c.header);
-  if (c.header_result == bcl_read) {
-    after_header();
-    bcl_entry entry;
-    c.result = write_echolist(*in, *out, entry, c.counts);
-    if (c.result == bcl_damaged)
-      c.offset = offset_text(entry.offset);
-  }
-  c.output_failed = out->failed;
-  if (block_output_flush(*out))
-    c.output = contents_of(out_file);
-  else
-    c.output_failed = true;
-  return c;
-}
-
-conversion convert(const std::string& bytes) {
-  std::FILE* out_file = temporary_stream();
-  std::FILE* file = stream_with(bytes);
-  conversion c = convert_file(file, out_file);
-  EXPECT_FALSE(c.output_failed);
-  std::fclose(file);
-  std::fclose(out_file);
-  return c;
-}
-
-// With a `destination`, the file has SpaceToss's 351-byte header.
-std::string bcl_file(const std::vector<bcl_entry_fields>& entries,
-                     const bcl_header_fields& header = {}, const std::string& destination = "") {
-  std::string bytes = destination.empty() ? bcl_header_bytes(header)
-                                          : bcl_long_header_bytes(header, destination);
-  for (const bcl_entry_fields& e : entries)
-    bytes += bcl_entry_bytes(e);
-  return bytes;
-}
-
-bcl_entry_fields area(std::string tag, std::string description = "",
-                      std::string administrator = "", unsigned long flags1 = 8) {
-  bcl_entry_fields e;
-  e.tag = tag;
-  e.description = description;
-  e.administrator = administrator;
-  e.flags1 = flags1;
-  return e;
-}
 
 bcl_entry_fields with_later(bcl_entry_fields e, std::string later) {
   e.later = later;
   return e;
 }
-
-struct foreign_case {
-  const char* name;
-  bcl_header_fields header;
-  std::vector<bcl_entry_fields> entries;
-  lines areas;
-  unsigned long left_out;
-  std::string destination;  // SpaceToss's header's
-};
-
-class ForeignFileTest : public testing::TestWithParam<lazy_case<foreign_case>> {};
 
 TEST_P(ForeignFileTest, WritesTheAreasKeptInFileOrder) {
   const foreign_case& c = GetParam().get();
@@ -136,15 +32,6 @@ TEST_P(ForeignFileTest, WritesTheAreasKeptInFileOrder) {
   EXPECT_TRUE(r.output == echolist(c.areas)) << r.output.substr(0, 200);
   EXPECT_EQ(r.counts.written, c.areas.size());
   EXPECT_EQ(r.counts.left_out, c.left_out);
-}
-
-bcl_header_fields header_with(unsigned long flags, std::string reserved = "") {
-  bcl_header_fields h;
-  h.generator = "HPT";
-  h.origin = "2:5020/2";
-  h.flags = flags;
-  h.reserved = reserved;
-  return h;
 }
 
 const std::string big_description(20000, 'D');
@@ -198,11 +85,6 @@ lines every_tag_length_areas() {
 INSTANTIATE_TEST_SUITE_P(
     Files, ForeignFileTest,
     testing::Values(
-        foreign_case{"Descriptions", header_with(1),
-                     {area("ECHO1", "The first echo"), area("ECHO2"),
-                      area("ECHO3", "Third, with  two spaces ")},
-                     {"ECHO1 The first echo", "ECHO2", "ECHO3 Third, with  two spaces "},
-                     0},
         foreign_case{"Administrators", header_with(1),
                      {area("R50.SYSOP", "Sysops of region 50", "2:50/0"),
                       area("NOADMIN", "", "2:5020/1.1")},
@@ -211,10 +93,6 @@ INSTANTIATE_TEST_SUITE_P(
                      {area("RO.ECHO", "read-only", "", 1 | 8), area("PRIV", "", "", 2 | 8),
                       area("FILEAREA", "files", "", 4), area("NOFLAGS", "", "", 0)},
                      {"RO.ECHO read-only", "PRIV", "FILEAREA files", "NOFLAGS"}, 0},
-        foreign_case{"UpdateWithRemovals", header_with(2),
-                     {area("NEW.ECHO", "added"), area("OLD.ECHO", "gone", "", 8 | 16),
-                      area("ANOTHER.OLD", "", "", 16), area("KEPT")},
-                     {"NEW.ECHO added", "KEPT"}, 2},
         foreign_case{"LaterFieldsAfterTheThirdString", header_with(1),
                      {with_later(area("ECHO1", "one", "2:1/1"), "\x01\x02\0later\0"s),
                       with_later(area("ECHO2"), std::string(300, '\xFF')), area("ECHO3")},
@@ -234,17 +112,6 @@ INSTANTIATE_TEST_SUITE_P(
         foreign_case{"AnEntryOneByteLargerThanADosBlock", header_with(1),
                      {area("BIG", std::string(12273, 'D')), area("NEXT")},
                      {"BIG " + std::string(12273, 'D'), "NEXT"}, 0},
-        foreign_case{"EmptyTagsHoldNoArea", header_with(2),
-                     {area("", "a description alone"), area("", "", "", 16), area("REAL")},
-                     {"REAL"}, 0},
-        foreign_case{"ALargerEntryWithAnEmptyTagHoldsNoArea", header_with(1),
-                     {area("", std::string(13000, 'D')), area("ECHO")}, {"ECHO"}, 0},
-        foreign_case{"LongTagsAndHighBytesUnchanged", header_with(1),
-                     {area(std::string(52, 'L')), area(std::string(300, 'M'), "\x80\xC4\xFF"),
-                      area("\xE0\xF5\xE8.\xEC\xEE\xE9", "\x8F\xE0\xA8\xA2\xA5\xE2 \t\r mixed")},
-                     {std::string(52, 'L'), std::string(300, 'M') + " \x80\xC4\xFF",
-                      "\xE0\xF5\xE8.\xEC\xEE\xE9 \x8F\xE0\xA8\xA2\xA5\xE2 \t\r mixed"},
-                     0},
         foreign_case{"ReservedBytesIgnored", header_with(1, "2:5020/9" + std::string(43, '\0') + "junk"),
                      {area("ECHO")}, {"ECHO"}, 0},
         foreign_case{"HeaderOnly", header_with(0), {}, {}, 0},
@@ -338,13 +205,6 @@ std::vector<bcl_entry_fields> two_areas() { return {area("ONE", "first"), area("
 // entries' loop looks past it at.
 std::string amid_entries(std::string bytes) {
   return bytes + entries({"AFTER.ONE", "AFTER.TWO", "AFTER.THREE", "AFTER.FOUR"});
-}
-
-std::vector<bcl_entry_fields> areas_over_blocks() {
-  std::vector<bcl_entry_fields> entries;
-  for (int i = 0; i < 5000; ++i)
-    entries.push_back(area("AREA" + std::to_string(i), std::string(i % 50, 'd')));
-  return entries;
 }
 
 damaged_case after_many_blocks(const char* name) {
@@ -652,143 +512,66 @@ INSTANTIATE_TEST_SUITE_P(
                         two_after}),
     [](const testing::TestParamInfo<read_error_case>& info) { return info.param.name; });
 
-TEST(EcholistWriterTest, AFailedWriteStopsTheRun) {
-  std::string path = testing::TempDir() + "bcl2na_read_only_stream";
-  std::FILE* created = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(created, nullptr);
-  std::fclose(created);
-  std::FILE* out_file = std::fopen(path.c_str(), "rb");  // refuses every write
-  ASSERT_NE(out_file, nullptr);
-  std::FILE* file = stream_with(bcl_file(areas_over_blocks()));
-  conversion r = convert_file(file, out_file);
-  EXPECT_TRUE(r.output_failed);
-  EXPECT_EQ(r.result, bcl_read);  // stopped for the write, not the file
-  EXPECT_LT(r.counts.written, 5000u);
-  std::fclose(file);
-  std::fclose(out_file);
-  std::remove(path.c_str());
-}
+// Takes the tags that take_usual_entries hands it.
+struct tag_collector {
+  unsigned char room_for_tag[64];
+  lines tags;
 
-struct offset_case {
-  bcl_offset at;
-  std::string text;
+  unsigned char* room() { return room_for_tag; }
+  void add(unsigned length) {
+    tags.emplace_back(reinterpret_cast<const char*>(room_for_tag), length);
+  }
 };
 
-TEST(OffsetTest, WritesBothPartsInDecimal) {
-  for (const offset_case& c : {offset_case{{0, 0}, "0"}, offset_case{{0, 9}, "9"},
-                               offset_case{{0, 65535}, "65535"}, offset_case{{1, 0}, "65536"},
-                               offset_case{{65535, 65535}, "4294967295"},
-                               offset_case{{10, 0}, "655360"},
-                               offset_case{{1000, 0}, "65536000"},
-                               offset_case{{65536, 0}, "4294967296"},
-                               offset_case{{65536, 1}, "4294967297"},
-                               offset_case{{65536, 350}, "4294967646"},
-                               offset_case{{123456789, 4321}, "8090864128225"},
-                               offset_case{{0xFFFFFFFFUL, 0xFFFF}, "281474976710655"}})
-    EXPECT_EQ(offset_text(c.at), c.text);
-}
-
-TEST(UtcTextTest, WritesTheCivilDateOfUnsigned32BitTimes) {
-  struct {
-    unsigned long seconds;
-    const char* text;
-  } cases[] = {{0, "1970-01-01 00:00:00"},          {2147483647UL, "2038-01-19 03:14:07"},
-               {2147483648UL, "2038-01-19 03:14:08"}, {2208988800UL, "2040-01-01 00:00:00"},
-               {4291747200UL, "2106-01-01 00:00:00"}, {4294967295UL, "2106-02-07 06:28:15"},
-               {951782400UL, "2000-02-29 00:00:00"},  {68169600UL, "1972-02-29 00:00:00"},
-               {4107542399UL, "2100-02-28 23:59:59"}, {4107542400UL, "2100-03-01 00:00:00"},
-               {1766412000UL, "2025-12-22 14:00:00"}};
-  for (const auto& c : cases) {
-    char text[utc_text_size];
-    format_utc(c.seconds, text);
-    EXPECT_STREQ(text, c.text) << c.seconds;
-  }
-}
-
-// Every day that the header's time reaches, at its first and its last
-// second, against a calendar of the test's own, counted a day at a time.
-TEST(UtcTextTest, EveryDayTo2106IsTheCalendarsCountedDayByDay) {
-  const int month_days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  int year = 1970, month = 1, day = 1, wrong = 0;
-  const unsigned long long last = 0xFFFFFFFFULL;
-  for (unsigned long long midnight = 0; midnight <= last; midnight += 86400) {
-    char date[16];
-    std::snprintf(date, sizeof date, "%04d-%02d-%02d", year, month, day);
-    unsigned long long evening = std::min(midnight + 86399, last);
-    for (unsigned long long seconds : {midnight, evening}) {
-      char text[utc_text_size];
-      format_utc(static_cast<unsigned long>(seconds), text);
-      std::string expected = date + (seconds == midnight ? " 00:00:00"s
-                                     : seconds == last   ? " 06:28:15"s
-                                                         : " 23:59:59"s);
-      if (text != expected && ++wrong <= 5)
-        ADD_FAILURE() << seconds << ": " << text << ", not " << expected;
-    }
-    bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-    if (++day > month_days[month - 1] + (month == 2 && leap ? 1 : 0)) {
-      day = 1;
-      if (++month > 12) {
-        month = 1;
-        ++year;
-      }
-    }
-  }
-  EXPECT_EQ(wrong, 0) << "days shown wrong";
-  EXPECT_EQ(year * 10000 + month * 100 + day, 21060208);  // the day after the last
-}
-
-// TORVEX's own files: random lists of tags through the real writer, then
-// the reader, give the tags in order, one a line; converting those lines
-// again gives the same file.
-std::string torvex_file(const lines& tags) {
-  std::FILE* file = temporary_stream();
-  auto out = std::make_unique<block_output>();
-  block_output_start(*out, file);
-  write_bcl_header(*out, "2:5020/1", 1766412000UL);
-  char tag[tag_buffer_size];
-  for (const std::string& t : tags) {
-    unsigned length = static_cast<unsigned>(t.copy(tag, sizeof tag - 1));
-    tag[length] = '\0';
-    write_bcl_entry(*out, tag, length);
-  }
-  EXPECT_TRUE(block_output_flush(*out));
-  std::string bytes = contents_of(file);
+// With each copy of the tag, the run takes the usual entries before an
+// entry of another kind and leaves the reader there, which read_bcl_entry
+// then reads; the next run takes the usual ones after it, but for those
+// too near the file's end for the copy's reads, which read_bcl_entry takes.
+template <class copier>
+void expect_runs_around(const bcl_entry_fields& other) {
+  std::string bytes = bcl_file({area("A"), two_strings("BB"), area("CCCCCCCCCCC"), other,
+                                area("AFTER"), two_strings("MORE"), area("X1"), area("X2"),
+                                area("X3")});
+  std::FILE* file = stream_with(bytes);
+  auto in = std::make_unique<bcl_input>();
+  bcl_input_start(*in, file);
+  bcl_header header;
+  ASSERT_EQ(read_bcl_header(*in, header), bcl_read);
+  tag_collector before;
+  take_usual_entries<copier>(*in, before);
+  EXPECT_TRUE(before.tags == lines({"A", "BB", "CCCCCCCCCCC"}));
+  bcl_entry entry;
+  ASSERT_EQ(read_bcl_entry(*in, entry), bcl_read);
+  ASSERT_TRUE(entry.whole);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(entry.tag), entry.tag_length), other.tag);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(entry.description),
+                        entry.description_length),
+            other.description);
+  EXPECT_EQ(entry.remove, (other.flags1 & 16) != 0);
+  tag_collector after;
+  take_usual_entries<copier>(*in, after);
+  ASSERT_GE(after.tags.size(), 3u);
+  EXPECT_TRUE(lines(after.tags.begin(), after.tags.begin() + 3) ==
+              lines({"AFTER", "MORE", "X1"}));
+  while (read_bcl_entry(*in, entry) == bcl_read)
+    after.tags.emplace_back(reinterpret_cast<const char*>(entry.tag), entry.tag_length);
+  EXPECT_TRUE(after.tags == lines({"AFTER", "MORE", "X1", "X2", "X3"}));
+  EXPECT_EQ(read_bcl_entry(*in, entry), bcl_end);
   std::fclose(file);
-  return bytes;
 }
 
-lines na_tags(const std::string& text) {
-  std::FILE* file = stream_with(text);
-  auto in = std::make_unique<na_input>();
-  na_input_start(*in, file);
-  lines tags;
-  char tag[tag_buffer_size];
-  while (!na_at_end(*in) && read_na_tag(*in, tag))
-    tags.push_back(tag);
-  EXPECT_EQ(in->error, na_no_error);
-  std::fclose(file);
-  return tags;
-}
-
-TEST(RoundTripTest, TorvexThenTheReaderGivesTheTagsInOrderAndBack) {
-  std::mt19937 random(22);
-  for (int list = 0; list < 40; ++list) {
-    lines tags(random() % (list < 20 ? 50 : 6000));
-    for (std::string& tag : tags) {
-      tag.resize(1 + random() % 51);
-      for (char& byte : tag)
-        byte = static_cast<char>(0x21 + random() % (0x100 - 0x21));
-    }
-    std::string bcl = torvex_file(tags);
-    conversion r = convert(bcl);
-    ASSERT_EQ(r.result, bcl_end) << "list " << list;
-    EXPECT_TRUE(r.output == echolist(tags)) << "list " << list;
-    EXPECT_EQ(r.counts.written, tags.size());
-    EXPECT_EQ(std::string(r.header.origin), "2:5020/1");
-    EXPECT_EQ(std::string(r.header.generator), "TORVEX");
-    lines again = na_tags(r.output);
-    EXPECT_TRUE(again == tags) << "list " << list;
-    EXPECT_TRUE(torvex_file(again) == bcl) << "list " << list;
+TEST(UsualEntriesTest, ARunStopsAtAnotherEntryForTheReaderToTake) {
+  for (const bcl_entry_fields& other :
+       {area("DESCRIBED", "text"), two_strings("DESCRIBED", "text"),
+        area("ADMINISTERED", "", "2:5020/1"), with_later(area("LATER"), "x"),
+        area("GONE", "", "", 8 | 16), two_strings("GONE", "", 16), area(""), two_strings("", "none")}) {
+    SCOPED_TRACE(bcl_entry_bytes(other).size());
+    SCOPED_TRACE(other.tag + " " + other.description + " " + other.administrator);
+    expect_runs_around<dos_tag_copy>(other);
+    expect_runs_around<portable_tag_copy>(other);
+#ifndef TORVEX_CHOSEN_SCAN
+    expect_runs_around<tag_copy>(other);
+#endif
   }
 }
 

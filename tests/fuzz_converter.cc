@@ -16,6 +16,7 @@
 #endif
 #include "fuzz_streams.h"
 #include "na_reader.h"
+#include "rules.h"
 
 namespace {
 

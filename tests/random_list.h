@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-const std::size_t dos_block_size = 12288;  // the DOS rules' (src/rules.h)
+const std::size_t dos_block_size = 12288;  // the DOS rules' (src/io_block.h)
 
 // Makes one list from its seed: mt19937's numbers are the same with every
 // library, and are used raw, since the libraries' distributions differ.

@@ -1,5 +1,5 @@
-#ifndef TORVEX_BCL_ENTRY_H
-#define TORVEX_BCL_ENTRY_H
+#ifndef TORVEX_BCL_WRITER_ENTRY_H
+#define TORVEX_BCL_WRITER_ENTRY_H
 
 // The writer's hot path, one entry of the BCL file:
 //
