@@ -4,9 +4,10 @@
 // The writer's hot path, one entry of the BCL file:
 //
 //   unsigned lay_entry(unsigned char* entry, const char* tag, unsigned length);
-//     lays the entry for the tag of `length` characters, zero-terminated in
-//     its tag buffer, at `entry`, which has room for the longest entry, and
-//     returns the entry's size; what lies past the entry is left undefined.
+//     lays the entry for the `length` characters at `tag`, from which
+//     tag_buffer_size bytes can be read (a tag buffer, or the reader's block),
+//     at `entry`, which has room for the longest entry, and returns the
+//     entry's size; what lies past the entry is left undefined.
 //
 // The reader has found the tag's length, so it is not looked for again.
 #include <cstring>
@@ -15,10 +16,12 @@
 #include "rules.h"
 #include "tag_buffer.h"
 
-// Byte by byte, the stores leave the compiler to merge them.  The whole tag
-// buffer is copied, which takes no branch on the length: the longest
-// entry's room holds it.  The DOS program's string copy takes a step for
-// every four bytes, and copies the tag alone.
+// Byte by byte, the stores leave the compiler to merge them.  A whole tag
+// buffer's bytes are copied, which takes no branch on the length: the
+// longest entry's room holds them.  They go in copies of 16 bytes, since a
+// compiler may take a string instruction for one copy of 52, which costs
+// more.  The DOS program's string copy takes a step for every four bytes,
+// and copies the tag alone.
 inline unsigned lay_entry(unsigned char* entry, const char* tag, unsigned length) {
   entry[1] = 0;
   entry[2] = static_cast<unsigned char>(bcl_area_mail);  // flags1
@@ -29,8 +32,16 @@ inline unsigned lay_entry(unsigned char* entry, const char* tag, unsigned length
   entry[7] = 0;
   entry[8] = 0;
   entry[9] = 0;
-  std::memcpy(entry + bcl_entry_strings_offset, tag, dos_rules ? length : tag_buffer_size);
-  unsigned char* end = entry + bcl_entry_strings_offset + length;
+  unsigned char* strings = entry + bcl_entry_strings_offset;
+  if (dos_rules) {
+    std::memcpy(strings, tag, length);
+  } else {
+    unsigned done = 0;
+    for (; done + 16 <= tag_buffer_size; done += 16)
+      std::memcpy(strings + done, tag + done, 16);
+    std::memcpy(strings + done, tag + done, tag_buffer_size - done);
+  }
+  unsigned char* end = strings + length;
   end[0] = 0;
   end[1] = 0;
   end[2] = 0;

@@ -1,7 +1,6 @@
 #ifndef TORVEX_BYTE_SCAN_PORTABLE_H
 #define TORVEX_BYTE_SCAN_PORTABLE_H
 
-#include <cstddef>
 #include <cstring>
 
 // A chunk is the bytes of an unsigned long, tested at once; a byte is
@@ -78,15 +77,5 @@ struct portable_tag_copy {
            portable_copy_before_below(to, tag, 1) == length;
   }
 };
-
-// Arithmetic rather than a table, so that a compiler with vector
-// instructions can take many bytes at once.
-inline void portable_blank_white_space(unsigned char* bytes, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) {
-    unsigned char byte = bytes[i];
-    bool white = byte == 0x20 || static_cast<unsigned char>(byte - 0x09) <= 0x0D - 0x09;
-    bytes[i] = white ? 0 : byte;
-  }
-}
 
 #endif

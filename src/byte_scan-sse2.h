@@ -1,7 +1,6 @@
 #ifndef TORVEX_BYTE_SCAN_SSE2_H
 #define TORVEX_BYTE_SCAN_SSE2_H
 
-#include <cstddef>
 #include <emmintrin.h>
 
 #include "byte_scan-portable.h"
@@ -56,20 +55,5 @@ struct sse2_tag_copy {
     return length - 1 < sse2_scan_span - 1 && sse2_copy_before_below(to, tag, 1) == length;
   }
 };
-
-TORVEX_SSE2 inline void sse2_blank_white_space(unsigned char* bytes, std::size_t count) {
-  const __m128i space = _mm_set1_epi8(0x20);
-  const __m128i tab = _mm_set1_epi8(0x09);
-  const __m128i controls = _mm_set1_epi8(0x0D - 0x09);
-  std::size_t done = 0;
-  for (; done + 16 <= count; done += 16) {
-    __m128i chunk = load_16(bytes + done);
-    __m128i from_tab = _mm_sub_epi8(chunk, tab);
-    __m128i white = _mm_or_si128(_mm_cmpeq_epi8(chunk, space),
-                                 _mm_cmpeq_epi8(_mm_min_epu8(from_tab, controls), from_tab));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + done), _mm_andnot_si128(white, chunk));
-  }
-  portable_blank_white_space(bytes + done, count - done);
-}
 
 #endif

@@ -44,5 +44,3 @@ unsigned (*const chosen_bytes_before_below)(const void*, unsigned) =
     has_sse2 ? sse2_bytes_before_below : portable_wide_bytes_before_below;
 unsigned (*const chosen_copy_before_below)(void*, const void*, unsigned) =
     has_sse2 ? sse2_copy_before_below : portable_wide_copy_before_below;
-void (*const chosen_blank_white_space)(unsigned char*, std::size_t) =
-    has_sse2 ? sse2_blank_white_space : portable_blank_white_space;

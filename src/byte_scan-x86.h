@@ -1,8 +1,6 @@
 #ifndef TORVEX_BYTE_SCAN_X86_H
 #define TORVEX_BYTE_SCAN_X86_H
 
-#include <cstddef>
-
 // A 32-bit x86 program is built for processors without SSE2, yet runs on
 // ones that have it nearly everywhere: it takes SSE2 where CPUID shows it
 // and the portable scan elsewhere, chosen once before main runs.  Both
@@ -33,7 +31,5 @@ extern unsigned (*const chosen_bytes_before_below)(const void* at,
                                                    unsigned limit);
 extern unsigned (*const chosen_copy_before_below)(void* to, const void* from,
                                                   unsigned limit);
-extern void (*const chosen_blank_white_space)(unsigned char* bytes,
-                                              std::size_t count);
 
 #endif

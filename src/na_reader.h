@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "block_output.h"
 #include "io_block.h"
 #include "tag_buffer.h"
 
@@ -17,15 +18,13 @@ enum na_error {
 /// indicator: set by the first attempt to read past the last byte, by a
 /// 0x1A byte, or by a read error, and never cleared.
 struct na_input {
-  // First: the DOS reader's hot path takes its address, which is then the
-  // record's own, and the DOS compiler keeps the record in a register.
   const unsigned char* next;
   std::FILE* file;
   const unsigned char* end;
   bool at_end;
   na_error error;
   // An end mark at `end`, and room for the scans and the fixed-size tag
-  // copy that read on past it.
+  // copies that read on past it.
   unsigned char block[io_block_size + tag_buffer_size];
 };
 
@@ -41,5 +40,11 @@ inline bool na_at_end(const na_input& in) { return in.at_end; }
 /// says why not (for a word too long, `tag` then holds its first 51
 /// characters).
 unsigned read_na_tag(na_input& in, char* tag);
+
+/// Reads the words to the end of the input and writes each one's entry to
+/// `out`, as read_na_tag reads them, until a word is not read (`in.error`
+/// says why; `tag`, of tag_buffer_size bytes, then holds a word too long's
+/// first 51 characters) or a write fails (`out.failed`).
+void convert_words(na_input& in, block_output& out, char* tag);
 
 #endif

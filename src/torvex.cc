@@ -47,9 +47,7 @@ int program_main(int argc, arg_char* argv[]) {
   block_output_start(out, out_file);
   write_bcl_header(out, origin, utc_now());
   char tag[tag_buffer_size];
-  unsigned length;
-  while (!na_at_end(in) && !out.failed && (length = read_na_tag(in, tag)) != 0)
-    write_bcl_entry(out, tag, length);
+  convert_words(in, out, tag);
 
   bool read_closed = std::fclose(in_file) == 0;
   // A file that did not reach the disk matters more than why reading stopped.

@@ -30,10 +30,10 @@ struct scan {
   unsigned (*copy)(void* to, const void* from, unsigned limit);
 };
 
-std::vector<scan> scans() {
+// The scans that copy: each variant's own.
+std::vector<scan> copying_scans() {
   std::vector<scan> all = {
-      {"portable", portable_scan_span, portable_bytes_before_below, portable_copy_before_below},
-      {"used", scan_span, bytes_before_below, copy_before_below}};
+      {"portable", portable_scan_span, portable_bytes_before_below, portable_copy_before_below}};
 #ifdef TORVEX_TEST_SSE2
   all.push_back({"sse2", sse2_scan_span, sse2_bytes_before_below, sse2_copy_before_below});
 #endif
@@ -48,6 +48,13 @@ std::vector<scan> scans() {
 // GCC's own reading of CPUID is the judge of the program's.
 bool processor_runs_sse2() { return __builtin_cpu_supports("sse2") != 0; }
 #endif
+
+// And the one that the reader uses, which does not copy.
+std::vector<scan> scans() {
+  std::vector<scan> all = copying_scans();
+  all.push_back({"used", scan_span, bytes_before_below, nullptr});
+  return all;
+}
 
 // The scan on an x86 processor without SSE2 cannot run the SSE2 code.
 bool runs_here(const scan& s) {
@@ -102,6 +109,7 @@ void PrintTo(const scan& s, std::ostream* os) { *os << s.name; }
 void PrintTo(const scan_case& c, std::ostream* os) { *os << c.name; }
 
 class ScanTest : public testing::TestWithParam<std::tuple<scan, scan_case>> {};
+class CopyingScanTest : public ScanTest {};
 
 TEST_P(ScanTest, CountsTheBytesBeforeTheFirstBelowTheLimit) {
   const scan& s = std::get<0>(GetParam());
@@ -116,7 +124,7 @@ TEST_P(ScanTest, CountsTheBytesBeforeTheFirstBelowTheLimit) {
   }
 }
 
-TEST_P(ScanTest, CopiesExactlyOneSpanAndCountsTheSame) {
+TEST_P(CopyingScanTest, CopiesExactlyOneSpanAndCountsTheSame) {
   const scan& s = std::get<0>(GetParam());
   const scan_case& c = std::get<1>(GetParam());
   if (!runs_here(s))
@@ -131,53 +139,17 @@ TEST_P(ScanTest, CopiesExactlyOneSpanAndCountsTheSame) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scans, ScanTest, testing::Combine(testing::ValuesIn(scans()), testing::ValuesIn(scan_cases)),
-    [](const testing::TestParamInfo<ScanTest::ParamType>& info) {
-      return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
-    });
-
-struct blanking {
-  const char* name;
-  void (*blank)(unsigned char* bytes, std::size_t count);
-};
-
-std::vector<blanking> blankings() {
-  std::vector<blanking> all = {{"portable", portable_blank_white_space},
-                               {"used", blank_white_space}};
-#ifdef TORVEX_TEST_SSE2
-#ifdef TORVEX_TEST_X86
-  if (processor_runs_sse2())
-#endif
-    all.push_back({"sse2", sse2_blank_white_space});
-#endif
-  return all;
+std::string case_name(const testing::TestParamInfo<ScanTest::ParamType>& info) {
+  return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
 }
 
-void PrintTo(const blanking& b, std::ostream* os) { *os << b.name; }
-
-class BlankTest : public testing::TestWithParam<blanking> {};
-
-// Every byte value, in runs of lengths that end anywhere in a vector.
-TEST_P(BlankTest, ZeroesSpaceAndTheControlsFromTabOnOnly) {
-  const std::string white = "\t\n\v\f\r ";
-  for (std::size_t count : {1, 15, 16, 17, 31, 255, 256, 1000}) {
-    std::vector<unsigned char> bytes(count + 1);
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-      bytes[i] = static_cast<unsigned char>(i * 7 + count);
-    std::vector<unsigned char> expected = bytes;
-    for (std::size_t i = 0; i < count; ++i)
-      if (white.find(static_cast<char>(expected[i])) != std::string::npos)
-        expected[i] = 0;
-    GetParam().blank(bytes.data(), count);
-    EXPECT_EQ(bytes, expected) << count << " bytes";
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Blankings, BlankTest, testing::ValuesIn(blankings()),
-                         [](const testing::TestParamInfo<blanking>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Scans, ScanTest,
+                         testing::Combine(testing::ValuesIn(scans()), testing::ValuesIn(scan_cases)),
+                         case_name);
+INSTANTIATE_TEST_SUITE_P(Scans, CopyingScanTest,
+                         testing::Combine(testing::ValuesIn(copying_scans()),
+                                          testing::ValuesIn(scan_cases)),
+                         case_name);
 
 #ifdef TORVEX_TEST_X86
 // TORVEX_PROCESSOR_SSE2, where it is set (0 or 1), says whether the
@@ -191,11 +163,9 @@ TEST(ChosenScanTest, IsSse2WhereTheProcessorHasIt) {
   if (has_sse2) {
     EXPECT_EQ(chosen_bytes_before_below, &sse2_bytes_before_below);
     EXPECT_EQ(chosen_copy_before_below, &sse2_copy_before_below);
-    EXPECT_EQ(chosen_blank_white_space, &sse2_blank_white_space);
   } else {
     EXPECT_EQ(chosen_bytes_before_below, &portable_wide_bytes_before_below);
     EXPECT_EQ(chosen_copy_before_below, &portable_wide_copy_before_below);
-    EXPECT_EQ(chosen_blank_white_space, &portable_blank_white_space);
   }
 }
 

@@ -1,6 +1,7 @@
 // libFuzzer target: arbitrary bytes through the reader and the writer, the
 // way the converter drives them, checked against a plain model of the input;
-// and the SSE2 scan against the portable one on the same bytes.
+// and the SSE2 scan against the portable one on the same bytes.  Reading a
+// word alone is checked on the same bytes too.
 
 #include <cstdint>
 #include <cstdio>
@@ -54,7 +55,7 @@ std::vector<std::string> model_words(const std::string& input) {
 #ifdef TORVEX_SSE2_SCAN
 // From every position of the input, for the reader's and the writer's
 // limits and one the input chooses, the two scans agree as far as the
-// shorter one looks; and the two blankings agree on the whole input.
+// shorter one looks.
 void compare_scans(const std::string& input) {
   std::string bytes = input + std::string(sse2_scan_span, '\xFF');
   unsigned chosen = input.empty() ? 1 : 1 + static_cast<unsigned char>(input[0]) % 128;
@@ -69,11 +70,6 @@ void compare_scans(const std::string& input) {
                 std::memcmp(copy, bytes.data() + at, sizeof copy) == 0,
             "the SSE2 scan that copies finds and copies the same bytes");
     }
-  std::string sse2 = input, portable = input;
-  sse2_blank_white_space(reinterpret_cast<unsigned char*>(sse2.data()), sse2.size());
-  portable_blank_white_space(reinterpret_cast<unsigned char*>(portable.data()),
-                             portable.size());
-  check(sse2 == portable, "the SSE2 and the portable blanking agree");
 }
 #else
 void compare_scans(const std::string&) {}  // the portable scan is the only one
@@ -82,37 +78,47 @@ void compare_scans(const std::string&) {}  // the portable scan is the only one
 na_input in;
 block_output out;
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::string input(reinterpret_cast<const char*>(data), size);
-  compare_scans(input);
+// The tags that read_na_tag alone reads from `input`, each checked as it
+// comes; the converter takes them by its loop over the usual lines too.
+std::vector<std::string> words_read_alone(const std::string& input) {
   fuzz_streams streams(input);
   na_input_start(in, streams.in);
-  block_output_start(out, streams.out);
-  write_bcl_header(out, "2:5020/1", 0x0A0B0C0D);
-
   std::vector<std::string> tags;
   char tag[tag_buffer_size];
-  int calls = 0;
   unsigned length;
   while (!na_at_end(in) && (length = read_na_tag(in, tag)) != 0) {
-    ++calls;
     check(length == std::strlen(tag), "the length is the tag's");
     check(length <= max_tag, "a tag fits the buffer");
     for (std::size_t i = 0; i < length; ++i)
       check(!is_white(static_cast<unsigned char>(tag[i])),
             "a tag holds no white space or NUL");
     tags.push_back(tag);
-    write_bcl_entry(out, tag, length);
   }
-  check(block_output_flush(out), "the output is written");
-  std::string bcl = streams.close();
+  streams.close();
+  return tags;
+}
 
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string input(reinterpret_cast<const char*>(data), size);
+  compare_scans(input);
   std::vector<std::string> words = model_words(input);
   std::size_t fitting = 0;
   while (fitting < words.size() && words[fitting].size() <= max_tag)
     ++fitting;
+  std::vector<std::string> tags(words.begin(), words.begin() + fitting);
+  check(words_read_alone(input) == tags, "read_na_tag alone reads the words, never cut");
+
+  fuzz_streams streams(input);
+  na_input_start(in, streams.in);
+  block_output_start(out, streams.out);
+  write_bcl_header(out, "2:5020/1", 0x0A0B0C0D);
+  char tag[tag_buffer_size];
+  convert_words(in, out, tag);
+  check(block_output_flush(out), "the output is written");
+  std::string bcl = streams.close();
+
   if (fitting < words.size()) {
     check(in.error == na_tag_too_long, "a word too long is reported");
     check(std::string(tag) == words[fitting].substr(0, max_tag),
@@ -120,10 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else {
     check(in.error == na_no_error, "no error without cause");
     check(na_at_end(in), "the input is read to its end");
-    check(calls == static_cast<int>(words.size()), "one call per word");
   }
-  check(tags == std::vector<std::string>(words.begin(), words.begin() + fitting),
-        "the tags are the words of the input, never cut");
 
   std::size_t expected_size = 350;
   for (const std::string& t : tags)
