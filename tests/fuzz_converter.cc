@@ -16,41 +16,13 @@
 #include "byte_scan-sse2.h"
 #endif
 #include "fuzz_streams.h"
+#include "na_model.h"
 #include "na_reader.h"
 #include "rules.h"
 
 namespace {
 
 const std::size_t max_tag = tag_buffer_size - 1;
-
-bool is_white(unsigned char byte) {
-  return byte == 0 || byte == ' ' || (byte >= 0x09 && byte <= 0x0D);
-}
-
-// The words of the input, one byte at a time, as a sysop would read them.
-std::vector<std::string> model_words(const std::string& input) {
-  std::vector<std::string> words;
-  std::string word;
-  bool in_word = false;
-  for (unsigned char byte : input) {
-    if (byte == 0x1A)
-      break;
-    if (dos_rules && byte == '\r')
-      continue;
-    if (is_white(byte)) {
-      if (in_word)
-        words.push_back(word);
-      word.clear();
-      in_word = false;
-    } else {
-      word += static_cast<char>(byte);
-      in_word = true;
-    }
-  }
-  if (in_word)
-    words.push_back(word);
-  return words;
-}
 
 #ifdef TORVEX_SSE2_SCAN
 // From every position of the input, for the reader's and the writer's

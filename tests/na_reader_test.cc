@@ -1,9 +1,13 @@
 #include "na_reader.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bcl_model.h"
+#include "na_model.h"
 #include "rules.h"
 #include "stream_fixture.h"
 
@@ -156,5 +160,209 @@ TEST(ReaderTest, AWordThatAReadErrorCutsIsNoTag) {
   EXPECT_TRUE(na_at_end(*in));
   std::fclose(file);
 }
+
+}  // namespace
+
+// The converter's way: convert_words, with its loop over the usual lines,
+// against the words of the model, at each edge where that loop hands over
+// to the reading of any word.
+
+namespace {
+
+struct converted {
+  std::string entries;  // what convert_words wrote
+  na_error error = na_no_error;
+  bool at_end = false;
+  std::string tag;  // the tag buffer after the run
+};
+
+converted convert_stream(std::FILE* file) {
+  auto in = std::make_unique<na_input>();
+  auto out = std::make_unique<block_output>();
+  std::FILE* bcl = temporary_stream();
+  na_input_start(*in, file);
+  block_output_start(*out, bcl);
+  char tag[tag_buffer_size] = "";
+  convert_words(*in, *out, tag);
+  EXPECT_TRUE(block_output_flush(*out));
+  converted c;
+  c.entries = contents_of(bcl);
+  c.error = in->error;
+  c.at_end = na_at_end(*in);
+  c.tag = tag;
+  std::fclose(bcl);
+  return c;
+}
+
+converted convert_all(const std::string& bytes) {
+  std::FILE* file = stream_with(bytes);
+  converted c = convert_stream(file);
+  std::fclose(file);
+  return c;
+}
+
+// Checks the run on `input` against the model: the words up to the first
+// one too long, which is then the error, shown by its first 51 bytes.
+void expect_model(const std::string& input, const std::string& what) {
+  tags words = model_words(input);
+  std::size_t fitting = 0;
+  while (fitting < words.size() && words[fitting].size() < tag_buffer_size)
+    ++fitting;
+  converted c = convert_all(input);
+  EXPECT_TRUE(c.entries == entries(tags(words.begin(), words.begin() + fitting))) << what;
+  if (fitting < words.size()) {
+    EXPECT_EQ(c.error, na_tag_too_long) << what;
+    EXPECT_EQ(c.tag, words[fitting].substr(0, tag_buffer_size - 1)) << what;
+  } else {
+    EXPECT_EQ(c.error, na_no_error) << what;
+    EXPECT_TRUE(c.at_end) << what;
+  }
+}
+
+// A word of `length` bytes, of word bytes from 0x21 up and high bytes.
+std::string word_of(unsigned length) {
+  std::string word;
+  for (unsigned i = 0; i < length; ++i)
+    word += static_cast<char>(i % 3 == 2 ? 0x80 + i : 0x21 + (i * 7) % 0x5E);
+  return word;
+}
+
+struct line_end {
+  const char* name;
+  std::string bytes;
+};
+
+// What may follow a word: the usual line ends, and the bytes that end the
+// usual line's loop and hand the word to the reading of any word.
+const line_end line_ends[] = {
+    {"CrLf", "\r\n"},
+    {"Lf", "\n"},
+    {"LoneCr", "\r"},
+    {"CrCrLf", "\r\r\n"},
+    {"CrLfCrLf", "\r\n\r\n"},
+    {"LfLf", "\n\n"},
+    {"CrLfSpace", "\r\n "},
+    {"LfTab", "\n\t"},
+    {"Space", " "},
+    {"Tab", "\t"},
+    {"Nul", "\0"s},
+    {"CrLfNul", "\r\n\0"s},
+    {"CrNul", "\r\0"s},
+    {"CrLfCtrlZ", "\r\n\x1A"},
+    {"CtrlZ", "\x1A"},
+    {"CrLfControlByte", "\r\n\x01"},  // a word may start with one
+    {"ControlByte", "\x01"},          // and hold one
+    {"Nothing", ""},
+};
+
+TEST(UsualLineTest, EveryTagLengthBesideEachLineEnd) {
+  for (const line_end& end : line_ends)
+    for (unsigned length = 1; length <= tag_buffer_size; ++length) {
+      std::string what = std::string(end.name) + ", a word of " + std::to_string(length);
+      std::string word = word_of(length);
+      // First in the input, and after a usual line; then a usual line, or
+      // the input's end.
+      expect_model(word + end.bytes + "NEXT\r\nLAST\r\n", what + " first");
+      expect_model("FIRST\r\n" + word + end.bytes + "NEXT\r\nLAST\r\n", what);
+      expect_model("FIRST\n" + word + end.bytes, what + " last");
+    }
+}
+
+// `line` placed so that the first block ends `offset` bytes into it, after
+// usual lines and spaces, with usual lines after it.
+std::string across_block_end(const std::string& line, unsigned offset) {
+  std::string input;
+  while (input.size() + 40 < io_block_size - offset)
+    input += word_of(1 + input.size() % 30) + "\r\n";
+  input.resize(io_block_size - offset, ' ');
+  return input + line + "AFTER\r\nLAST\r\n";
+}
+
+// The lines whose every offset the block's end falls at; each begins after
+// a line end and ends in one.
+const line_end block_lines[] = {
+    {"Tag1", "A\r\n"},
+    {"Tag20", word_of(20) + "\r\n"},
+    {"Tag51", word_of(51) + "\r\n"},
+    {"Tag51Lf", word_of(51) + "\n"},
+    {"TooLong", word_of(52) + "\r\n"},
+    {"LoneCrBetweenWords", "AB\rCD\r\n"},  // one word under the DOS rules
+    {"CrCrLf", "AB\r\r\nCD\r\n"},
+    {"NulAfterTag", "AB\0CD\r\n"s},
+    {"CtrlZ", "AB\r\n\x1A" "CD\r\n"},
+    {"ControlByteInTag", "AB\x01" "CD\r\n"},
+};
+
+TEST(UsualLineTest, ABlockEndAtEveryOffsetOfALine) {
+  for (const line_end& line : block_lines)
+    for (unsigned offset = 0; offset <= line.bytes.size(); ++offset)
+      expect_model(across_block_end(line.bytes, offset),
+                   std::string(line.name) + ", the block ending " + std::to_string(offset) +
+                       " bytes into it");
+}
+
+// Many usual lines of every length fill many output blocks, entries
+// crossing each block's end.
+TEST(UsualLineTest, ManyUsualLinesFillManyBlocksInOrder) {
+  std::string input;
+  for (unsigned i = 0; input.size() < 4 * io_block_size; ++i)
+    input += word_of(1 + i % 51) + (i % 7 == 0 ? "\n" : "\r\n");
+  expect_model(input, "many lines");
+}
+
+#ifdef __GLIBC__
+// A stream whose reads give the first block's bytes of `input`, then fail.
+std::FILE* failing_after_first_block(const std::string* input) {
+  struct state {
+    const std::string* bytes;
+    std::size_t given;
+  };
+  cookie_io_functions_t calls = {};
+  calls.read = [](void* cookie, char* to, std::size_t size) -> ssize_t {
+    state* s = static_cast<state*>(cookie);
+    std::size_t left = std::min<std::size_t>(io_block_size, s->bytes->size()) - s->given;
+    if (left == 0)
+      return -1;
+    std::size_t n = std::min(size, left);
+    std::memcpy(to, s->bytes->data() + s->given, n);
+    s->given += n;
+    return static_cast<ssize_t>(n);
+  };
+  calls.close = [](void* cookie) {
+    delete static_cast<state*>(cookie);
+    return 0;
+  };
+  std::FILE* file = fopencookie(new state{input, 0}, "r", calls);
+  std::setvbuf(file, nullptr, _IONBF, 0);
+  return file;
+}
+
+// A read that fails at the block's end: the words before the last that the
+// first block holds are tags.  That last one is not, whole or not: it may
+// have been cut, or the read that looked for the next word failed.  A
+// Ctrl-Z in the first block ends the input before any read fails.
+TEST(UsualLineTest, AReadErrorAtTheBlockEndAtEveryOffsetOfALine) {
+  for (const line_end& line : block_lines) {
+    if (std::string(line.name) == "TooLong")
+      continue;  // its own error may come first
+    for (unsigned offset = 0; offset <= line.bytes.size(); ++offset) {
+      std::string what = std::string(line.name) + ", the block ending " +
+                         std::to_string(offset) + " bytes into it";
+      std::string input = across_block_end(line.bytes, offset);
+      std::string first_block = input.substr(0, io_block_size);
+      bool ends_first = first_block.find('\x1A') != std::string::npos;
+      tags words = model_words(first_block);
+      if (!ends_first)
+        words.pop_back();
+      std::FILE* file = failing_after_first_block(&input);
+      converted c = convert_stream(file);
+      std::fclose(file);
+      EXPECT_TRUE(c.entries == entries(words)) << what;
+      EXPECT_EQ(c.error, ends_first ? na_no_error : na_read_failed) << what;
+      EXPECT_TRUE(c.at_end) << what;
+    }
+  }
+}
+#endif
 
 }  // namespace
