@@ -138,8 +138,10 @@ const unsigned char* end_of_word_bytes(const unsigned char* at) {
 
 // Returns the size of the line end at `stop`, CR LF or LF, when a word's
 // first byte follows it, and 0 when not: the end of the usual line, under
-// both rule sets.  CR and LF are tested as one number, which a compiler may
-// load and compare at once.
+// both rule sets.  That first byte shows the block to go on past the line,
+// so a word is taken here only where read_na_tag would take it, which
+// refuses one whose next read fails.  CR and LF are tested as one number,
+// which a compiler may load and compare at once.
 inline unsigned usual_line_end(const unsigned char* stop) {
   const unsigned cr_lf = '\r' | '\n' << 8;
   unsigned size = 2;
