@@ -1,6 +1,9 @@
 // The reader for the host rules: a word's end is found many bytes at a time.
 
 #include "byte_scan.h"
+#ifdef TORVEX_CHOSEN_SCAN
+#include "byte_scan-sse2.h"  // the loop's SSE2 variant
+#endif
 #include "na_block.h"
 
 namespace {
@@ -29,14 +32,13 @@ __attribute__((flatten)) TORVEX_SSE2 void sse2_write_usual_entries(
   write_usual_entries_with<first_low_byte_by<sse2_bytes_before_below, sse2_scan_span> >(in, out);
 }
 
-__attribute__((flatten)) void portable_write_usual_entries(na_input& in,
-                                                                  block_output& out) {
+__attribute__((flatten)) void portable_write_usual_entries(na_input& in, block_output& out) {
   write_usual_entries_with<first_low_byte_by<portable_bytes_before_below, portable_scan_span> >(
       in, out);
 }
 
 void write_usual_entries(na_input& in, block_output& out) {
-  if (chosen_bytes_before_below == &sse2_bytes_before_below)
+  if (sse2_chosen())
     sse2_write_usual_entries(in, out);
   else
     portable_write_usual_entries(in, out);
