@@ -65,14 +65,22 @@ struct bcl_entry_fields {
   bool third_string = true;  // false: the entry ends with the description
 };
 
+/// Returns the entry of the three strings that FMail writes.
+inline bcl_entry_fields area(const std::string& tag, const std::string& description = "",
+                             const std::string& administrator = "", unsigned long flags1 = 8) {
+  bcl_entry_fields e;
+  e.tag = tag;
+  e.description = description;
+  e.administrator = administrator;
+  e.flags1 = flags1;
+  return e;
+}
+
 /// Returns the entry of two strings, the tag and the description, that
 /// SpaceToss writes.
 inline bcl_entry_fields two_strings(const std::string& tag, const std::string& description = "",
                                     unsigned long flags1 = 8) {
-  bcl_entry_fields e;
-  e.tag = tag;
-  e.description = description;
-  e.flags1 = flags1;
+  bcl_entry_fields e = area(tag, description, "", flags1);
   e.third_string = false;
   return e;
 }

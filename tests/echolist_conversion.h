@@ -93,16 +93,6 @@ inline std::string bcl_file(const std::vector<bcl_entry_fields>& entries,
   return bytes;
 }
 
-inline bcl_entry_fields area(std::string tag, std::string description = "",
-                             std::string administrator = "", unsigned long flags1 = 8) {
-  bcl_entry_fields e;
-  e.tag = tag;
-  e.description = description;
-  e.administrator = administrator;
-  e.flags1 = flags1;
-  return e;
-}
-
 // A header as HPT writes it, with the list flags `flags`.
 inline bcl_header_fields header_with(unsigned long flags, std::string reserved = "") {
   bcl_header_fields h;
