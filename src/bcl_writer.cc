@@ -37,3 +37,18 @@ void write_bcl_entry(block_output& out, const char* tag, unsigned length) {
     write_full_block(out);
   out.used += lay_entry(out.block + out.used, tag, length);
 }
+
+// Three strings, as FMail writes them: the tag, the description and an
+// empty administrator's address; the flags are those of lay_entry.
+void write_bcl_area(block_output& out, const unsigned char* tag, unsigned tag_length,
+                    const unsigned char* description, unsigned description_length) {
+  unsigned size = bcl_entry_fixed_size + tag_length + description_length;
+  unsigned char fixed[bcl_entry_strings_offset] = {
+      static_cast<unsigned char>(size & 0xFF), static_cast<unsigned char>(size >> 8),
+      static_cast<unsigned char>(bcl_area_mail), 0, 0, 0, 0, 0, 0, 0};
+  write_bytes(out, fixed, bcl_entry_strings_offset);
+  write_bytes(out, tag, tag_length);
+  write_zeros(out, 1);
+  write_bytes(out, description, description_length);
+  write_zeros(out, 2);
+}

@@ -812,9 +812,9 @@ TEST_F(Recipe, TheWindowsBatchFileKeepsYesterdaysListAndSaysWhy) {
 TEST_F(Recipe, TheDosBatchFileKeepsYesterdaysListAndSaysWhy) {
   if (!the.batch_files)
     GTEST_SKIP() << "--batch-files not given";
-  ASSERT_FALSE(the.bcl2na.empty()) << "--bcl2na=PATH is needed: the batch file runs it";
+  ASSERT_FALSE(the.other("bcl2na").empty()) << "--bcl2na=PATH is needed: the batch file runs it";
   make_batch_file(recipe({"README.md", "doc/torvex-dos.txt"}, "REN ECHOES.NEW ECHOES.BCL"),
-                  the.bcl2na);
+                  the.other("bcl2na"));
   const std::string kept = "The area list was not made: yesterday's ECHOES.BCL is kept.\n";
   const auto tags = numbered_list(300);  // a BCL file of 6 KiB
   expect_nights(
@@ -1186,6 +1186,7 @@ const program_facts& tested_program() {
       .output_type = "bcl",
       .more_args = {address},
       .input_for_update = true,
+      .answers_options = false,
       .good_input = "ECHO1\r\nECHO2 Description words\r\n",
       .good_told = well_done,
       .good_output =
@@ -1199,6 +1200,7 @@ const program_facts& tested_program() {
       .flush_areas = 400,
       .drive_filling_areas = 5000,
       .many_block_areas = 200000,
+      .beside_extension = "",
       .fault = std::string(52, 'L') + "\r\n",  // a word too long
       .unread_output_size = 350,  // the header
   };

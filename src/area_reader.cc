@@ -1,0 +1,147 @@
+#include "area_reader.h"
+
+#include <cstring>
+
+#include "tag_buffer.h"
+
+namespace {
+
+// Bit values of the byte classes.
+enum byte_class {
+  plain = 0,
+  blank = 1,    // white space: space, tab, VT, FF, CR
+  line_stop = 2 // LF ends the line; a NUL or a Ctrl-Z stops it too
+};
+
+const unsigned char classes[256] = {
+  2, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 1, 1, 1, 0, 0,
+  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0,
+  1
+};
+
+// Moves the bytes from `in.next` on to the block's front and reads more
+// after them; returns false, with the end marked, when none came.
+bool read_more(area_input& in) {
+  if (in.at_end)
+    return false;
+  std::size_t kept = static_cast<std::size_t>(in.end - in.next);
+  std::memmove(in.block, in.next, kept);
+  std::size_t got = std::fread(in.block + kept, 1, io_block_size - kept, in.file);
+  in.next = in.block;
+  in.end = in.block + kept + got;
+  in.block[kept + got] = '\n';  // stops every scan at the bytes' end
+  if (got != 0)
+    return true;
+  if (std::ferror(in.file))
+    in.error = area_read_failed;
+  in.at_end = true;
+  return false;
+}
+
+// Returns the first byte from `at` on that stops a line; the LF past the
+// bytes read stops it at their end.
+inline const unsigned char* first_stop(const unsigned char* at) {
+  while (!(classes[at[0]] & line_stop) && !(classes[at[1]] & line_stop) &&
+         !(classes[at[2]] & line_stop) && !(classes[at[3]] & line_stop))
+    at += 4;
+  while (!(classes[*at] & line_stop))
+    ++at;
+  return at;
+}
+
+// Returns where the line from `in.next` stops, having read on as far as
+// it runs; 0, with the error set, for a line too long or a read error.
+const unsigned char* line_stop_of(area_input& in) {
+  std::size_t scanned = 0;
+  for (;;) {
+    const unsigned char* stop = first_stop(in.next + scanned);
+    scanned = static_cast<std::size_t>(stop - in.next);
+    // One byte more may be the CR of a CR LF, no part of the line.
+    if (stop == in.end && scanned <= max_line_length + 1 && read_more(in))
+      continue;
+    if (in.error != area_no_error)
+      return 0;
+    stop = in.next + scanned;  // where a last read, of nothing, moved it
+    std::size_t length = scanned;
+    if (stop != in.end && *stop == '\n' && length > 0 && in.next[length - 1] == '\r')
+      --length;
+    if (length > max_line_length) {
+      in.error = area_line_too_long;
+      return 0;
+    }
+    return stop;
+  }
+}
+
+// Reads the first block and looks at its byte-order mark, if any.
+bool start(area_input& in) {
+  in.started = true;
+  if (!read_more(in))
+    return false;
+  const unsigned char* b = in.next;
+  std::size_t count = static_cast<std::size_t>(in.end - in.next);
+  if (count >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF))) {
+    in.error = area_utf16;
+    return false;
+  }
+  if (count >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF)
+    in.next += 3;  // UTF-8's mark, which is no part of the first tag
+  return true;
+}
+
+const unsigned char* skip_blanks(const unsigned char* at, const unsigned char* stop) {
+  while (at != stop && classes[*at] == blank)
+    ++at;
+  return at;
+}
+
+}  // namespace
+
+void area_input_start(area_input& in, std::FILE* file) {
+  in.file = file;
+  in.next = in.block;
+  in.end = in.block;
+  in.line = 0;
+  in.started = false;
+  in.at_end = false;
+  in.error = area_no_error;
+}
+
+bool read_area(area_input& in, area& got) {
+  if (!in.started && !start(in))
+    return false;
+  while (in.next != in.end || read_more(in)) {
+    ++in.line;
+    const unsigned char* stop = line_stop_of(in);
+    if (stop == 0)
+      return false;
+    if (stop != in.end && *stop == '\0') {
+      in.error = area_nul_byte;
+      return false;
+    }
+    const unsigned char* at = in.next;
+    if (stop != in.end && *stop == 0x1A) {
+      in.at_end = true;  // nothing past a Ctrl-Z is read
+      in.end = stop;
+    }
+    in.next = stop == in.end ? stop : stop + 1;
+    at = skip_blanks(at, stop);
+    if (at == stop || *at == ';')
+      continue;
+    got.tag = at;
+    while (at != stop && classes[*at] != blank)
+      ++at;
+    got.tag_length = static_cast<unsigned>(at - got.tag);
+    if (got.tag_length > tag_buffer_size - 1) {
+      in.error = area_tag_too_long;
+      return false;
+    }
+    at = skip_blanks(at, stop);
+    while (stop != at && classes[stop[-1]] == blank)
+      --stop;
+    got.description = at;
+    got.description_length = static_cast<unsigned>(stop - at);
+    return true;
+  }
+  return false;
+}
