@@ -251,6 +251,8 @@ TEST_F(Mkbcl, AnAddressIsTakenAsFidoNetWritesOne) {
        "hello world", "2:5020", "2:5020/", "2:5020/1.", "0:5020/1", "2:5020/1@", "2:5020/1.10@fido net",
         "32768:1/1", "2:32768/1", "2:5020/123456", "2:5020/1.10 ", " 2:5020/1", "2:-5/1", "2/5020:1",
         "2:5020/1.10@" + std::string(51 - 11, 'd'), "2:5020/1%s"}) {
+    if (the.dos_drive && bad.find(' ') != std::string::npos)
+      continue;  // DOS splits its command line at each blank
     SCOPED_TRACE(bad);
     expect_refused(convert("ECHO Area\r\n", old, bad), 19, "Bad address: " + piped(bad) + ".\n", old);
   }
@@ -260,7 +262,10 @@ TEST_F(Mkbcl, AnAddressIsTakenAsFidoNetWritesOne) {
 // extension $$$ (~$$ for an output whose own starts with $): one that a
 // run cut short left is replaced, and none is left.
 TEST_F(Mkbcl, ALeftNewListIsReplacedAndNoneIsLeft) {
-  for (const std::string& out : std::vector<std::string>{"echoes.bcl", "echoes", "list.$$$", "list.$b", "a.b.bcl"}) {
+  std::vector<std::string> outputs = {"echoes.bcl", "echoes", "list.$$$", "list.$b"};
+  if (!the.dos_drive)
+    outputs.push_back("a.b.bcl");  // no DOS name
+  for (const std::string& out : outputs) {
     SCOPED_TRACE(out);
     std::string beside = out.substr(0, out.find('.', 1) == std::string::npos ? out.size() : out.rfind('.'));
     beside += out.find(".$") != std::string::npos ? ".~$$" : ".$$$";
