@@ -128,6 +128,8 @@ struct reading_case {
   areas made;
 };
 
+void PrintTo(const reading_case& c, std::ostream* os) { *os << c.name; }
+
 class Reading : public Mkbcl, public testing::WithParamInterface<reading_case> {};
 
 TEST_P(Reading, EachLineIsOneArea) {
@@ -158,6 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
         reading_case{"Utf8MarkOnlyAtTheStart", "ECHO \xEF\xBB\xBF\r\n", {{"ECHO", "\xEF\xBB\xBF"}}},
         reading_case{"CtrlZEndsTheList", "ECHO1 One\r\nECHO2 Two\x1A" "ECHO3 Three\r\n",
                      {{"ECHO1", "One"}, {"ECHO2", "Two"}}},
+        reading_case{"CtrlZBeforeBlocksMore", "ECHO1 One\r\n\x1A" + described_list(20000), {{"ECHO1", "One"}}},
         reading_case{"LastLineWithoutLineEnd", "ECHO1 One\r\nECHO2 Two", {{"ECHO1", "One"}, {"ECHO2", "Two"}}},
         reading_case{"ACrInsideALineStands", "ECHO a\rb\r\r\n", {{"ECHO", "a\rb"}}},
         reading_case{"ATagTwiceIsWrittenTwice", "ECHO One\r\nECHO Again\r\n",
@@ -194,6 +197,8 @@ struct refusal_case {
   int status;
   std::string message;  // after the banner; "%s" stands for the input's name
 };
+
+void PrintTo(const refusal_case& c, std::ostream* os) { *os << c.name; }
 
 class Refusal : public Mkbcl, public testing::WithParamInterface<refusal_case> {};
 
