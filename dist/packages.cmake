@@ -197,7 +197,9 @@ else()
 into a BCL file, the binary area list that FidoNet tossers and area\n\
 managers read, with a header naming the sysop's address and the time.\n\
 Its companion bcl2na reads any BCL file back: it shows what the header\n\
-holds, checks the file's structure and writes the areas as an echolist.")
+holds, checks the file's structure and writes the areas as an echolist.\n\
+mkbcl makes a BCL file of a real echolist, its tags and descriptions,\n\
+and puts it in place of the old one only once it is whole.")
   # A cross-built platform's program serves the architectures that its
   # description names (32-bit ARM's two), a .deb each; the
   # host's, dpkg's own.

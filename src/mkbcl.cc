@@ -2,7 +2,6 @@
 // its description, and puts it in the output's place only once it is whole.
 
 #include <cstdio>
-#include <cstring>
 
 #include "area_reader.h"
 #include "bcl_writer.h"
@@ -29,20 +28,14 @@ exit_status fail_in_line(exit_status status, const char* format, const arg_char*
 }
 
 // Says why the list cannot be used, if it cannot, and returns the status.
-exit_status outcome(const area& last, unsigned long areas, bool read_closed,
+exit_status outcome(unsigned long areas, bool read_closed,
                     bool written, const arg_char* in_path, const arg_char* out_path) {
   // A file that did not reach the disk matters more than why reading stopped.
   if (!written)
     return fail(status_write_failed, "Can't write file '%s'.\n", out_path);
   switch (in.error) {
-    case area_tag_too_long: {
-      fail_in_line(status_tag_too_long, "Tag too long in line %lu of '%%s': ", in_path);
-      char tag[tag_buffer_size];
-      std::memcpy(tag, last.tag, tag_buffer_size - 1);
-      tag[tag_buffer_size - 1] = '\0';
-      std::printf("%s...\n", tag);  // the input's own bytes
-      return status_tag_too_long;
-    }
+    case area_tag_too_long:
+      return fail_in_line(status_tag_too_long, "Tag too long in line %lu of '%%s'.\n", in_path);
     case area_line_too_long:
       return fail_in_line(status_line_too_long, "Line %lu of '%%s' is too long.\n", in_path);
     case area_nul_byte:
@@ -100,7 +93,7 @@ int program_main(int argc, arg_char* argv[]) {
   }
   bool read_closed = std::fclose(in_file) == 0;
   bool written = close_output(out);
-  status = outcome(got, areas, read_closed, written, in_path, out_path);
+  status = outcome(areas, read_closed, written, in_path, out_path);
   if (written_path == fresh_path) {
     if (status == status_success && !put_in_place(fresh_path, out_path))
       status = fail(status_write_failed, "Can't write file '%s'.\n", out_path);

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -222,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
     Mkbcl, Refusal,
     testing::Values(
         refusal_case{"TagTooLong", "ECHO1 One\r\n; c\r\n" + std::string(52, 'L') + " Long\r\nECHO2\r\n", 20,
-                     "Tag too long in line 3 of '%s': " + std::string(51, 'L') + "...\n"},
+                     "Tag too long in line 3 of '%s'.\n"},
         refusal_case{"LineTooLong", "ECHO1\r\nECHO2 " + std::string(4096 - 6 + 1, 'd') + "\r\n", 28,
                      "Line 2 of '%s' is too long.\n"},
         refusal_case{"LineOfCrsAlone", "ECHO1 One\rECHO2 Two\r" + described_list(0) + std::string(5000, '\r'), 28,
@@ -444,6 +445,329 @@ TEST_F(Mkbcl, TheRoundTripWithBcl2naHoldsBothWays) {
     fs::remove(back);
     input = dir / name("echoes.na");
   }
+}
+
+// The nightly recipes of the user texts, run as the texts show them, in the
+// shell they run in: each must put a new list in place after a good night,
+// and after each way a night fails leave yesterday's list, byte for byte,
+// and say so.
+
+// Returns the recipe in source text `doc` that holds a line with `mark`:
+// the lines around it indented at least as far, up to a blank line or a
+// roff request, without the mark's indentation; none if no line holds
+// `mark`.  A man page's escapes for a minus and a backslash are undone.
+std::vector<std::string> recipe_in(const std::string& doc,
+                                   const std::string& mark) {
+  std::vector<std::string> lines;
+  std::istringstream text(read_file(TORVEX_SOURCE_DIR "/" + doc));
+  for (std::string line; std::getline(text, line);) {
+    if (doc.ends_with(".1"))
+      for (const auto& [escape, plain] : {std::pair{"\\-", "-"}, {"\\e", "\\"}})
+        for (std::size_t at = 0; (at = line.find(escape, at)) != std::string::npos; ++at)
+          line.replace(at, 2, plain);
+    lines.push_back(line);
+  }
+  auto at = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+    return l.find(mark) != std::string::npos;
+  });
+  if (at == lines.end())
+    return {};
+  std::size_t indent = at->find_first_not_of(' ');
+  auto in_recipe = [&](const std::string& line) {
+    return line.size() > indent && line.find_first_not_of(' ') >= indent &&
+           line[0] != '.';
+  };
+  auto first = at, last = at + 1;
+  while (first != lines.begin() && in_recipe(first[-1]))
+    --first;
+  while (last != lines.end() && in_recipe(*last))
+    ++last;
+  std::vector<std::string> recipe;
+  for (auto line = first; line != last; ++line)
+    recipe.push_back(line->substr(indent));
+  return recipe;
+}
+
+// Returns the recipe with `mark` that each of the texts `docs` shows alike.
+std::vector<std::string> recipe(const std::vector<std::string>& docs,
+                                const std::string& mark) {
+  std::vector<std::string> shown;
+  for (const std::string& doc : docs) {
+    std::vector<std::string> lines = recipe_in(doc, mark);
+    EXPECT_FALSE(lines.empty()) << doc << " shows no recipe with " << mark;
+    if (shown.empty())
+      shown = lines;
+    EXPECT_EQ(lines, shown) << doc << " shows another recipe";
+  }
+  return shown;
+}
+
+// Returns `lines` as a text file, with CR LF line ends for DOS and Windows.
+std::string text_file(const std::vector<std::string>& lines,
+                      const std::string& line_end) {
+  std::string bytes;
+  for (const std::string& line : lines)
+    bytes += line + line_end;
+  return bytes;
+}
+
+const std::string yesterdays_list = bcl_of({{"OLD", "Yesterday's"}});
+const std::string too_long = std::string(52, 'L');
+
+// A real NA list, with CR LF lines, and its areas.
+const std::string real_list =
+    ";  FidoNet echolist\r\nFIDONEWS   FidoNews, weekly\r\n\r\n"
+    "NETMAIL\tNetmail\r\n;RU.OLD    gone\r\nRU.FIDOTECH Technical talk\r\n";
+const areas real_areas = {
+    {"FIDONEWS", "FidoNews, weekly"}, {"NETMAIL", "Netmail"}, {"RU.FIDOTECH", "Technical talk"}};
+// Lists that hold no area: as a failed download leaves one, and as a real
+// list of comments alone.
+const std::string empty_list;
+const std::string comments_alone = ";  FidoNet echolist\r\n\r\n; none yet\r\n";
+
+// The ways a night goes.
+enum class night { good, word_too_long, full_disk, list_missing, no_areas };
+
+// A night: how it goes, and the list as it arrives (none: it is missing);
+// on a full disk, the room that is left.
+struct night_case {
+  night kind;
+  std::optional<std::string> list;
+  const char* what;
+  int room = 0;
+};
+
+// What a recipe prints after a night, and its status where it has one;
+// where another tool's complaint comes first, words that it must hold (its
+// wording is that tool's own).
+struct telling {
+  std::string console;
+  std::optional<int> status;
+  std::string complaint = {};
+};
+
+// What mkbcl says after the night with a word too long, after the lines of
+// `good` in the list named `list`.
+std::string stopped_by_too_long(const std::string& list, const std::string& good = real_list) {
+  std::string line = std::to_string(std::count(good.begin(), good.end(), '\n') + 1);
+  return banner + "Tag too long in line " + line + " of '" + list + "'.\n";
+}
+
+class Recipe : public Mkbcl {
+ protected:
+  void SetUp() override {
+    Mkbcl::SetUp();
+    fido = dir / name("fido");
+    fs::create_directory(fido);
+  }
+
+  // The nights for a recipe whose good list is `good` and whose lists of no
+  // areas are `empties`; a full disk with the room `full_disk` where given.
+  static std::vector<night_case> nights(const std::string& good,
+                                        const std::vector<std::string>& empties,
+                                        std::optional<int> full_disk) {
+    // The full disk comes first, while no file of an earlier night is there
+    // to be written over and give its room.
+    std::vector<night_case> all;
+    if (full_disk)
+      all.push_back({night::full_disk, good, "a full disk", *full_disk});
+    all.push_back({night::good, good, "a good night"});
+    all.push_back({night::word_too_long, good + too_long + " words\r\n", "a word too long"});
+    all.push_back({night::list_missing, std::nullopt, "the list missing"});
+    for (const std::string& empty : empties)
+      all.push_back({night::no_areas, empty,
+                     empty.empty() ? "an empty list" : "a list of no areas"});
+    return all;
+  }
+
+  // Runs a recipe, with `run_it` (given the words to run it after, for a
+  // full disk), on each of `nights`, with the list `list` in folder `fido`
+  // and yesterday's list `bcl` there; checks that a good night puts the BCL
+  // file of `made` in place, that every other night leaves yesterday's as it
+  // was, that no other file is left, and that the recipe prints what `told`
+  // says for each.
+  void expect_nights(const std::function<outcome(const std::vector<std::string>&)>& run_it,
+                     const std::string& list, const std::vector<night_case>& nights,
+                     const areas& made_areas, const std::string& bcl,
+                     const std::function<telling(night)>& told) {
+    const std::set<std::string> before_night = names_in(fido);
+    for (const night_case& n : nights) {
+      SCOPED_TRACE(n.what);
+      fs::remove(fido / list);
+      if (n.list)
+        write_file(fido / list, *n.list);
+      write_file(fido / bcl, yesterdays_list);
+      outcome result = run_it(n.kind == night::full_disk ? on_small_drive(fido, n.room)
+                                                         : std::vector<std::string>{});
+      telling expected = told(n.kind);
+      if (expected.complaint.empty()) {
+        EXPECT_EQ(result.console, expected.console);
+      } else {
+        std::size_t line_end = result.console.find('\n') + 1;
+        EXPECT_NE(result.console.substr(0, line_end).find(expected.complaint),
+                  std::string::npos) << result.console;
+        EXPECT_EQ(result.console.substr(line_end), expected.console);
+      }
+      if (expected.status)
+        EXPECT_EQ(result.status, *expected.status) << result.console;
+      std::set<std::string> left = before_night;
+      left.insert(bcl);
+      if (n.list)
+        left.insert(list);
+      EXPECT_EQ(names_in(fido), left) << "a file was left beside the list";
+      std::string made = read_file(fido / bcl);
+      if (n.kind != night::good)
+        EXPECT_EQ(made, yesterdays_list) << "yesterday's list is lost";
+      else
+        EXPECT_EQ(without_time(made), bcl_of(made_areas)) << result.console;
+    }
+  }
+
+  // Runs `command` as cron runs a job, after the command words `before`:
+  // under sh in `dir`, the home folder, with HOME and cron's PATH alone and
+  // no terminal, its output and errors the console, as cron mails them.
+  // The programs are installed by `cmake --install` with `prefix`,
+  // /usr/local or /usr (where the .deb puts them), in a mount namespace of
+  // the run's own: a tmpfs over /usr/local, and for /usr an overlay on
+  // /usr/bin that adds them.
+  outcome run_as_cron(const std::string& command, const std::string& prefix,
+                      const std::vector<std::string>& before) {
+    std::vector<std::string> words = {
+        "unshare", "--mount", "--propagation=private", "sh", "-c",
+        "mount -t tmpfs tmpfs /usr/local || exit 125\n"
+        "if [ \"$1\" = /usr/local ]; then\n"
+        "  \"$0\" --install \"$2\" --prefix /usr/local >/dev/null || exit 125\n"
+        "else\n"
+        "  cd /usr/local && mkdir stage upper work &&\n"
+        "  DESTDIR=/usr/local/stage \"$0\" --install \"$2\" --prefix /usr >/dev/null &&\n"
+        "  cp stage/usr/bin/* upper/ &&\n"
+        "  mount -t overlay overlay -o lowerdir=/usr/bin,upperdir=upper,workdir=work /usr/bin ||\n"
+        "    exit 125\n"
+        "fi\n"
+        "cd \"$3\" && exec env -i HOME=\"$3\" PATH=/usr/bin:/bin sh -c \"$4\" 2>&1",
+        TORVEX_CMAKE_COMMAND, prefix, fs::absolute(the.program).parent_path(), dir, command};
+    if (geteuid() != 0)
+      words.insert(words.begin() + 1, "--map-root-user");
+    words.insert(words.begin(), before.begin(), before.end());
+    return run_command(words);
+  }
+
+  // Copies the program into `fido` as MKBCL.EXE, and writes `lines` there
+  // as NIGHTLY.BAT.
+  void make_batch_file(const std::vector<std::string>& lines) {
+    fs::copy_file(the.program, fido / "MKBCL.EXE", fs::copy_options::overwrite_existing);
+    write_file(fido / "NIGHTLY.BAT", text_file(lines, "\r\n"));
+  }
+
+  // Runs NIGHTLY.BAT in `fido` with Windows' cmd.
+  outcome run_in_cmd() {
+    std::vector<std::string> words = {"env", "-C", fido};
+    words.insert(words.end(), the.prefix.begin(), the.prefix.end());
+    for (const char* word : {"cmd", "/c", "NIGHTLY.BAT"})
+      words.push_back(word);
+    return run_command(words);
+  }
+
+  fs::path fido;
+};
+
+bool runs_shell_recipes() {
+  return !the.dos_drive && !the.windows_paths && !the.dos_rules && the.prefix.empty();
+}
+
+// cron mails what the script prints: mkbcl's own message, held in memory,
+// so that it comes on a full disk too, and nothing after a good night.
+TEST_F(Recipe, TheNightlyScriptUnderCronKeepsYesterdaysListAndSaysWhy) {
+  if (!runs_shell_recipes())
+    GTEST_SKIP() << "the shell recipes are for the Linux program, as cmake --install puts it";
+  std::vector<std::string> line =
+      recipe({"README.md", "doc/mkbcl.1"}, "* * * sh \"$HOME/fido/nightly\"");
+  ASSERT_EQ(line.size(), 1u);
+  const std::string script =
+      text_file(recipe({"README.md", "doc/mkbcl.1"}, "told=$(mkbcl"), "\n");
+  // cron gives sh what follows the five fields of the time.
+  std::size_t command = 0;
+  for (int field = 0; field < 5; ++field)
+    command = line[0].find_first_not_of(' ', line[0].find(' ', command));
+  const std::string kept = "The area list was not made: yesterday's echoes.bcl is kept.\n";
+  for (const char* prefix : {"/usr/local", "/usr"}) {
+    SCOPED_TRACE("installed under "s + prefix);
+    fs::remove_all(fido);
+    fs::create_directory(fido);
+    write_file(fido / "nightly", script);
+    expect_nights(
+        [&](const std::vector<std::string>& before) {
+          return run_as_cron(line[0].substr(command), prefix, before);
+        },
+        "fidonet.na", nights(real_list, {empty_list, comments_alone}, 0), real_areas,
+        "echoes.bcl", [&](night kind) -> telling {
+          switch (kind) {
+            case night::good: return {"", 0};
+            case night::full_disk:
+              return {banner + "Can't write file 'echoes.bcl'.\n" + kept, 1};
+            case night::word_too_long: return {stopped_by_too_long("fidonet.na") + kept, 1};
+            case night::list_missing:
+              return {banner + "Can't open files 'fidonet.na' for reading.\n" + kept, 1};
+            default: return {banner + "No areas in file 'fidonet.na'.\n" + kept, 1};
+          }
+        });
+  }
+}
+
+// The console shows mkbcl's own words, and the line that yesterday's list
+// is kept after a failure.
+TEST_F(Recipe, TheWindowsBatchFileKeepsYesterdaysListAndSaysWhy) {
+  if (!the.windows_shell)
+    GTEST_SKIP() << "--windows-shell not given";
+  make_batch_file(recipe({"README.md", "doc/torvex-win32.txt"}, "CD /D \"%~dp0\""));
+  const std::string kept = "The area list was not made: yesterday's ECHOES.BCL is kept.\n";
+  expect_nights(
+      [&](const std::vector<std::string>&) { return run_in_cmd(); }, "FIDONET.NA",
+      // No full disk: Wine opens files in its server, outside a mount namespace.
+      nights(real_list, {empty_list, comments_alone}, std::nullopt), real_areas, "ECHOES.BCL",
+      [&](night kind) -> telling {
+        switch (kind) {
+          case night::good: return {banner + well_done, 0};
+          case night::word_too_long: return {stopped_by_too_long("FIDONET.NA") + kept, 1};
+          case night::list_missing:
+            return {banner + "Can't open files 'FIDONET.NA' for reading.\n" + kept, 1};
+          default: return {banner + "No areas in file 'FIDONET.NA'.\n" + kept, 1};
+        }
+      });
+}
+
+// A batch file has no status on DOS: the console says how the night went.
+TEST_F(Recipe, TheDosBatchFileKeepsYesterdaysListAndSaysWhy) {
+  if (!the.batch_files)
+    GTEST_SKIP() << "--batch-files not given";
+  make_batch_file(recipe({"README.md", "doc/torvex-dos.txt"}, "GOTO END"));
+  const std::string kept = "The area list was not made: yesterday's ECHOES.BCL is kept.\n";
+  // A list of 10 KiB, past the room of the full disk.
+  const std::string list = real_list + described_list(300);
+  areas made = real_areas;
+  for (int i = 0; i < 300; ++i)
+    made.push_back({"AREA" + std::to_string(i), "Area number " + std::to_string(i)});
+  expect_nights(
+      [&](const std::vector<std::string>& before) {
+        std::vector<std::string> words = before;
+        words.insert(words.end(), the.prefix.begin(), the.prefix.end());
+        // A path in `fido` maps it as drive D:, the current one.
+        for (const fs::path& path : {fido / "NIGHTLY.BAT", fido / "ECHOES.BCL"})
+          words.push_back(path);
+        return run_command(words);
+      },
+      "FIDONET.NA", nights(list, {empty_list, comments_alone}, small_room), made, "ECHOES.BCL",
+      [&](night kind) -> telling {
+        switch (kind) {
+          case night::good: return {banner + well_done, {}};
+          case night::word_too_long:
+            return {stopped_by_too_long("FIDONET.NA", list) + kept, {}};
+          case night::full_disk: return {banner + "Can't write file 'ECHOES.BCL'.\n" + kept, {}};
+          case night::list_missing:
+            return {banner + "Can't open files 'FIDONET.NA' for reading.\n" + kept, {}};
+          default: return {banner + "No areas in file 'FIDONET.NA'.\n" + kept, {}};
+        }
+      });
 }
 
 }  // namespace
