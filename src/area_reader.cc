@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "byte_scan.h"
 #include "tag_buffer.h"
 
 namespace {
@@ -38,15 +39,26 @@ bool read_more(area_input& in) {
   return false;
 }
 
-// Returns the first byte from `at` on that stops a line; the LF past the
-// bytes read stops it at their end.
+// Returns the first byte from `at` on below `limit` (which every byte of
+// `kinds` lies below) that is of `kinds`, many bytes a scan; the LF past
+// the bytes read stops every scan at their end.
+inline const unsigned char* first_of(const unsigned char* at, unsigned limit,
+                                     unsigned char kinds) {
+  for (;;) {
+    unsigned before = bytes_before_below(at, limit);
+    at += before;
+    if (before < scan_span) {
+      if (classes[*at] & kinds)
+        return at;
+      ++at;
+    }
+  }
+}
+
+// The bytes that stop a line lie below the Ctrl-Z's successor; white space
+// and they below a space's.
 inline const unsigned char* first_stop(const unsigned char* at) {
-  while (!(classes[at[0]] & line_stop) && !(classes[at[1]] & line_stop) &&
-         !(classes[at[2]] & line_stop) && !(classes[at[3]] & line_stop))
-    at += 4;
-  while (!(classes[*at] & line_stop))
-    ++at;
-  return at;
+  return first_of(at, 0x1B, line_stop);
 }
 
 // Returns where the line from `in.next` stops, having read on as far as
@@ -129,8 +141,7 @@ bool read_area(area_input& in, area& got) {
     if (at == stop || *at == ';')
       continue;
     got.tag = at;
-    while (at != stop && classes[*at] != blank)
-      ++at;
+    at = first_of(at, 0x21, blank | line_stop);
     got.tag_length = static_cast<unsigned>(at - got.tag);
     if (got.tag_length > tag_buffer_size - 1) {
       in.error = area_tag_too_long;

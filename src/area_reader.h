@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "rules.h"
+#include "tag_buffer.h"
 
 /// Bytes of the longest line taken, its line end aside: an entry would hold
 /// more, but every build's block holds this much and the rest of a block.
@@ -39,7 +40,8 @@ struct area_input {
   bool started;        // the byte-order mark has been looked for
   bool at_end;         // nothing more is to be read from the file
   area_error error;
-  unsigned char block[io_block_size + 1];  // and an LF past the bytes read
+  // An LF past the bytes read, and room for the scans that read on past it.
+  unsigned char block[io_block_size + tag_buffer_size];
 };
 
 /// Starts reading `file`, which the caller keeps open and closes.
