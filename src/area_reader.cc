@@ -119,9 +119,36 @@ void area_input_start(area_input& in, std::FILE* file) {
   in.error = area_no_error;
 }
 
+namespace {
+
+// Takes the usual line of a list of tags, a tag of 1 to 51 bytes from
+// `in.next` up to LF or CR LF inside the block, into `got`; returns false,
+// with nothing changed, for any other line.
+bool take_tag_line(area_input& in, area& got) {
+  const unsigned char* tag = in.next;
+  if (classes[*tag] != plain || *tag == ';')
+    return false;
+  const unsigned char* end = first_of(tag, 0x21, blank | line_stop);
+  const unsigned char* lf = *end == '\r' ? end + 1 : end;
+  unsigned length = static_cast<unsigned>(end - tag);
+  if (*lf != '\n' || lf == in.end || length > tag_buffer_size - 1)
+    return false;
+  ++in.line;
+  got.tag = tag;
+  got.tag_length = length;
+  got.description = end;
+  got.description_length = 0;
+  in.next = lf + 1;
+  return true;
+}
+
+}  // namespace
+
 bool read_area(area_input& in, area& got) {
   if (!in.started && !start(in))
     return false;
+  if (take_tag_line(in, got))
+    return true;
   while (in.next != in.end || read_more(in)) {
     ++in.line;
     const unsigned char* stop = line_stop_of(in);

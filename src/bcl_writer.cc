@@ -71,10 +71,13 @@ void write_bcl_area(block_output& out, const unsigned char* tag, unsigned tag_le
   unsigned char* entry = room_for_entry(out);
   lay_fixed(entry, size);
   unsigned char* at = entry + bcl_entry_strings_offset;
-  std::memcpy(at, tag, tag_length);
+  // A fixed size copies fastest, as in lay_entry; what it lays past the
+  // tag, the rest of the entry overwrites.
+  std::memcpy(at, tag, dos_rules ? tag_length : tag_buffer_size);
   at[tag_length] = 0;
   at += tag_length + 1;
-  std::memcpy(at, description, description_length);
+  if (description_length != 0)
+    std::memcpy(at, description, description_length);
   at[description_length] = 0;
   at[description_length + 1] = 0;
   out.used += size;
