@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "rules.h"
+#include "io_block.h"
 #include "tag_buffer.h"
 
 /// Bytes of the longest line taken, its line end aside: an entry would hold

@@ -15,6 +15,7 @@
 #include "block_output.h"
 #include "echolist_writer.h"
 #include "fuzz_streams.h"
+#include "rules.h"
 
 namespace {
 
