@@ -537,20 +537,35 @@ struct night_case {
   int room = 0;
 };
 
-// What a recipe prints after a night, and its status where it has one;
-// where another tool's complaint comes first, words that it must hold (its
-// wording is that tool's own).
+// What a recipe prints after a night, and its status where it has one.
 struct telling {
   std::string console;
   std::optional<int> status;
-  std::string complaint = {};
 };
 
 // What mkbcl says after the night with a word too long, after the lines of
 // `good` in the list named `list`.
-std::string stopped_by_too_long(const std::string& list, const std::string& good = real_list) {
+std::string stopped_by_too_long(const std::string& list, const std::string& good) {
   std::string line = std::to_string(std::count(good.begin(), good.end(), '\n') + 1);
   return banner + "Tag too long in line " + line + " of '" + list + "'.\n";
+}
+
+// What a recipe shows after each night on the list named `list` of the
+// bytes `good` on a good night: mkbcl's own message and the line that
+// yesterday's `bcl` is kept after a failure, `well_told` after a good night;
+// the status `failed` after a failure where the shell gives one, else none.
+telling told_by_mkbcl(night kind, const std::string& list, const std::string& good,
+                      const std::string& bcl, const std::string& well_told,
+                      std::optional<int> failed) {
+  const std::string kept = "The area list was not made: yesterday's " + bcl + " is kept.\n";
+  switch (kind) {
+    case night::good: return {well_told, failed ? std::optional(0) : std::nullopt};
+    case night::full_disk: return {banner + "Can't write file '" + bcl + "'.\n" + kept, failed};
+    case night::word_too_long: return {stopped_by_too_long(list, good) + kept, failed};
+    case night::list_missing:
+      return {banner + "Can't open files '" + list + "' for reading.\n" + kept, failed};
+    default: return {banner + "No areas in file '" + list + "'.\n" + kept, failed};
+  }
 }
 
 class Recipe : public Mkbcl {
@@ -600,14 +615,7 @@ class Recipe : public Mkbcl {
       outcome result = run_it(n.kind == night::full_disk ? on_small_drive(fido, n.room)
                                                          : std::vector<std::string>{});
       telling expected = told(n.kind);
-      if (expected.complaint.empty()) {
-        EXPECT_EQ(result.console, expected.console);
-      } else {
-        std::size_t line_end = result.console.find('\n') + 1;
-        EXPECT_NE(result.console.substr(0, line_end).find(expected.complaint),
-                  std::string::npos) << result.console;
-        EXPECT_EQ(result.console.substr(line_end), expected.console);
-      }
+      EXPECT_EQ(result.console, expected.console);
       if (expected.status)
         EXPECT_EQ(result.status, *expected.status) << result.console;
       std::set<std::string> left = before_night;
@@ -689,7 +697,6 @@ TEST_F(Recipe, TheNightlyScriptUnderCronKeepsYesterdaysListAndSaysWhy) {
   std::size_t command = 0;
   for (int field = 0; field < 5; ++field)
     command = line[0].find_first_not_of(' ', line[0].find(' ', command));
-  const std::string kept = "The area list was not made: yesterday's echoes.bcl is kept.\n";
   for (const char* prefix : {"/usr/local", "/usr"}) {
     SCOPED_TRACE("installed under "s + prefix);
     fs::remove_all(fido);
@@ -700,16 +707,8 @@ TEST_F(Recipe, TheNightlyScriptUnderCronKeepsYesterdaysListAndSaysWhy) {
           return run_as_cron(line[0].substr(command), prefix, before);
         },
         "fidonet.na", nights(real_list, {empty_list, comments_alone}, 0), real_areas,
-        "echoes.bcl", [&](night kind) -> telling {
-          switch (kind) {
-            case night::good: return {"", 0};
-            case night::full_disk:
-              return {banner + "Can't write file 'echoes.bcl'.\n" + kept, 1};
-            case night::word_too_long: return {stopped_by_too_long("fidonet.na") + kept, 1};
-            case night::list_missing:
-              return {banner + "Can't open files 'fidonet.na' for reading.\n" + kept, 1};
-            default: return {banner + "No areas in file 'fidonet.na'.\n" + kept, 1};
-          }
+        "echoes.bcl", [&](night kind) {
+          return told_by_mkbcl(kind, "fidonet.na", real_list, "echoes.bcl", "", 1);
         });
   }
 }
@@ -720,19 +719,12 @@ TEST_F(Recipe, TheWindowsBatchFileKeepsYesterdaysListAndSaysWhy) {
   if (!the.windows_shell)
     GTEST_SKIP() << "--windows-shell not given";
   make_batch_file(recipe({"README.md", "doc/torvex-win32.txt"}, "CD /D \"%~dp0\""));
-  const std::string kept = "The area list was not made: yesterday's ECHOES.BCL is kept.\n";
   expect_nights(
       [&](const std::vector<std::string>&) { return run_in_cmd(); }, "FIDONET.NA",
       // No full disk: Wine opens files in its server, outside a mount namespace.
       nights(real_list, {empty_list, comments_alone}, std::nullopt), real_areas, "ECHOES.BCL",
-      [&](night kind) -> telling {
-        switch (kind) {
-          case night::good: return {banner + well_done, 0};
-          case night::word_too_long: return {stopped_by_too_long("FIDONET.NA") + kept, 1};
-          case night::list_missing:
-            return {banner + "Can't open files 'FIDONET.NA' for reading.\n" + kept, 1};
-          default: return {banner + "No areas in file 'FIDONET.NA'.\n" + kept, 1};
-        }
+      [&](night kind) {
+        return told_by_mkbcl(kind, "FIDONET.NA", real_list, "ECHOES.BCL", banner + well_done, 1);
       });
 }
 
@@ -741,7 +733,6 @@ TEST_F(Recipe, TheDosBatchFileKeepsYesterdaysListAndSaysWhy) {
   if (!the.batch_files)
     GTEST_SKIP() << "--batch-files not given";
   make_batch_file(recipe({"README.md", "doc/torvex-dos.txt"}, "GOTO END"));
-  const std::string kept = "The area list was not made: yesterday's ECHOES.BCL is kept.\n";
   // A list of 10 KiB, past the room of the full disk.
   const std::string list = real_list + described_list(300);
   areas made = real_areas;
@@ -757,16 +748,9 @@ TEST_F(Recipe, TheDosBatchFileKeepsYesterdaysListAndSaysWhy) {
         return run_command(words);
       },
       "FIDONET.NA", nights(list, {empty_list, comments_alone}, small_room), made, "ECHOES.BCL",
-      [&](night kind) -> telling {
-        switch (kind) {
-          case night::good: return {banner + well_done, {}};
-          case night::word_too_long:
-            return {stopped_by_too_long("FIDONET.NA", list) + kept, {}};
-          case night::full_disk: return {banner + "Can't write file 'ECHOES.BCL'.\n" + kept, {}};
-          case night::list_missing:
-            return {banner + "Can't open files 'FIDONET.NA' for reading.\n" + kept, {}};
-          default: return {banner + "No areas in file 'FIDONET.NA'.\n" + kept, {}};
-        }
+      [&](night kind) {
+        return told_by_mkbcl(kind, "FIDONET.NA", list, "ECHOES.BCL", banner + well_done,
+                             std::nullopt);
       });
 }
 
