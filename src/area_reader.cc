@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "byte_scan.h"
+#include "rules.h"
 #include "tag_buffer.h"
 
 namespace {
@@ -45,13 +46,22 @@ bool read_more(area_input& in) {
 inline const unsigned char* first_of(const unsigned char* at, unsigned limit,
                                      unsigned char kinds) {
   for (;;) {
-    unsigned before = bytes_before_below(at, limit);
-    at += before;
-    if (before < scan_span) {
-      if (classes[*at] & kinds)
-        return at;
-      ++at;
+    if (dos_rules) {
+      // The DOS program's processor has no vector instructions: one
+      // compare a byte, four a round.
+      while (at[0] >= limit && at[1] >= limit && at[2] >= limit && at[3] >= limit)
+        at += 4;
+      while (*at >= limit)
+        ++at;
+    } else {
+      unsigned before = bytes_before_below(at, limit);
+      at += before;
+      if (before == scan_span)
+        continue;
     }
+    if (classes[*at] & kinds)
+      return at;
+    ++at;
   }
 }
 
