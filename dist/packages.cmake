@@ -134,6 +134,8 @@ else()
   endforeach()
   torvex_text(${PROJECT_SOURCE_DIR}/doc/changelog.in ${debian_docs}/changelog LF)
   torvex_text(${PROJECT_SOURCE_DIR}/dist/copyright.in ${debian_docs}/copyright LF)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+               ${PROJECT_SOURCE_DIR}/dist/lintian-overrides-static)
   set(gzipped)
   foreach(text ${man_pages} changelog)
     add_custom_command(OUTPUT ${debian_docs}/${text}.gz
@@ -172,7 +174,13 @@ else()
   install(FILES ${debian_docs}/copyright ${debian_docs}/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
   if(static)
-    install(FILES ${PROJECT_SOURCE_DIR}/dist/lintian-overrides-static
+    # The reason, then a line for each program.
+    file(READ ${PROJECT_SOURCE_DIR}/dist/lintian-overrides-static overrides)
+    foreach(program ${torvex_programs})
+      string(APPEND overrides "torvex: statically-linked-binary [usr/bin/${program}]\n")
+    endforeach()
+    file(WRITE ${debian_docs}/lintian-overrides "${overrides}")
+    install(FILES ${debian_docs}/lintian-overrides
             DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME torvex)
   endif()
   install(CODE [[
@@ -197,7 +205,9 @@ else()
 into a BCL file, the binary area list that FidoNet tossers and area\n\
 managers read, with a header naming the sysop's address and the time.\n\
 Its companion bcl2na reads any BCL file back: it shows what the header\n\
-holds, checks the file's structure and writes the areas as an echolist.")
+holds, checks the file's structure and writes the areas as an echolist.\n\
+mkbcl makes a BCL file of a real echolist, its tags and descriptions,\n\
+and puts it in place of the old one only once it is whole.")
   # A cross-built platform's program serves the architectures that its
   # description names (32-bit ARM's two), a .deb each; the
   # host's, dpkg's own.

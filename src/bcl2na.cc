@@ -65,14 +65,14 @@ extern const char program_name[] = "BCL2NA";
 int program_main(int argc, arg_char* argv[]) {
   exit_status status;
   if (!start_program("\nBCL2NA - BCL format to echolist in NA format converter\n\n",
-                     "Usage: BCL2NA.EXE <infile> <outfile>\n\n", argc, 3, status))
+                     "Usage: BCL2NA.EXE <infile> <outfile>\n\n", argc, argv, 3, true, status))
     return status;
   const arg_char* in_path = argv[1];
   const arg_char* out_path = argv[2];
 
   std::FILE* in_file;
   std::FILE* out_file;
-  if (!open_files(in_path, false, out_path, in_file, out_file, status))
+  if (!open_files(in_path, false, out_path, out_path, in_file, out_file, status))
     return status;
   bcl_input_start(in, in_file);
   block_output_start(out, out_file);

@@ -2,13 +2,41 @@
 
 #include "same_file.h"
 
-bool start_program(const char* banner, const char* usage, int argc, int wanted,
+namespace {
+
+bool is_option(const arg_char* arg, const char* option) {
+  for (; *option != '\0'; ++arg, ++option)
+    if (*arg != static_cast<unsigned char>(*option))
+      return false;
+  return *arg == 0;
+}
+
+// Shows the usage or the version when `arg` asks for either.
+bool answer(const arg_char* arg, const char* usage) {
+  if (is_option(arg, "--help") || (slash_options && is_option(arg, "/?"))) {
+    std::fputs(usage, stdout);
+    return true;
+  }
+  if (!is_option(arg, "--version"))
+    return false;
+  std::printf("%s %s\n\n", program_name, TORVEX_VERSION);
+  return true;
+}
+
+}  // namespace
+
+bool start_program(const char* banner, const char* usage, int argc,
+                   const arg_char* const* argv, int wanted, bool answers,
                    exit_status& status) {
   std::fputs(banner, stdout);
   const char* unfit = unfit_system_line();
   if (unfit != 0) {
     std::fputs(unfit, stdout);
     status = status_unfit_system;
+    return false;
+  }
+  if (answers && argc == 2 && answer(argv[1], usage)) {
+    status = status_answered;
     return false;
   }
   if (argc != wanted) {
@@ -44,8 +72,8 @@ std::FILE* open_input(const arg_char* path, bool writable) {
 
 }  // namespace
 
-bool open_files(const arg_char* in_path, bool in_writable,
-                const arg_char* out_path, std::FILE*& in, std::FILE*& out,
+bool open_files(const arg_char* in_path, bool in_writable, const arg_char* out_path,
+                const arg_char* written_path, std::FILE*& in, std::FILE*& out,
                 exit_status& status) {
   in = open_input(in_path, in_writable);
   if (in == 0) {
@@ -53,8 +81,12 @@ bool open_files(const arg_char* in_path, bool in_writable,
                   in_path);
     return false;
   }
-  // Opening the input again for writing would empty it before it is read.
-  out = is_same_file(in, in_path, out_path) ? 0 : open_file(out_path, "w+b");
+  // Opening the input again for writing would empty it before it is read,
+  // and a new list that took its place would lose it.
+  out = written_path == 0 || is_same_file(in, in_path, out_path) ||
+                is_same_file(in, in_path, written_path)
+            ? 0
+            : open_file(written_path, "w+b");
   if (out == 0) {
     status = fail(status_cannot_write_open, "Can't open files '%s' for writing.\n",
                   out_path);

@@ -180,6 +180,17 @@ int fseek(FILE* file, long offset, int origin) {
 
 int setvbuf(FILE*, char*, int, size_t) { return 0; }
 
+int remove(const char* path) {
+  dos_registers r = {0x4100, 0, 0, near_address(path), 0, 0};
+  return int21(r) ? 0 : -1;
+}
+
+// DOS takes the new name at ES:DI, which is DS here.
+int rename(const char* from, const char* to) {
+  dos_registers r = {0x5600, 0, 0, near_address(from), 0, near_address(to)};
+  return int21(r) ? 0 : -1;
+}
+
 int fputs(const char* text, FILE* file) {
   if (file != stdout) {
     size_t length = strlen(text);

@@ -8,3 +8,5 @@ const char* unfit_system_line() {
   int21(r);
   return (r.ax & 0xFF) >= 3 ? 0 : "Needs DOS 3.0 or later.\n";
 }
+
+const bool slash_options = true;

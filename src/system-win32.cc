@@ -36,6 +36,8 @@ void write_typed(const wchar_t* typed) {
 
 }  // namespace
 
+const bool slash_options = true;
+
 // Windows 95, 98 and ME set GetVersion's high bit; their Unicode file and
 // console functions are there, but only to fail.
 const char* unfit_system_line() {

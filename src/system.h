@@ -22,6 +22,9 @@ int program_main(int argc, arg_char* argv[]);
 /// program_main.
 extern const char program_name[];
 
+/// True where options are written "/?" too, as on Windows and DOS.
+extern const bool slash_options;
+
 /// Returns the line saying that this system cannot run the program, or 0
 /// when it can.
 const char* unfit_system_line();

@@ -27,7 +27,7 @@ int program_main(int argc, arg_char* argv[]) {
   exit_status status;
   if (!start_program("\nTORVEX - Echolist in NA format to BCL format converter\n\n",
                      "Usage: TORVEX.EXE <infile> <outfile> <your address>\n\n",
-                     argc, 4, status))
+                     argc, argv, 4, false, status))
     return status;
   const arg_char* in_path = argv[1];
   const arg_char* out_path = argv[2];
@@ -35,7 +35,7 @@ int program_main(int argc, arg_char* argv[]) {
 
   std::FILE* in_file;
   std::FILE* out_file;
-  if (!open_files(in_path, true, out_path, in_file, out_file, status))
+  if (!open_files(in_path, true, out_path, out_path, in_file, out_file, status))
     return status;
   const char* origin = header_address(address);
   std::size_t address_length = origin == 0 ? 0 : std::strlen(origin);

@@ -251,11 +251,11 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(Bcl2na, TheConvertersOwnFileIsReadBack) {
-  ASSERT_FALSE(the.torvex.empty()) << "--torvex=PATH is needed";
+  ASSERT_FALSE(the.other("torvex").empty()) << "--torvex=PATH is needed";
   fs::path sample = dir / name("sample.na");
   write_file(sample, read_file(TORVEX_SOURCE_DIR "/examples/sample.na"));
   fs::path bcl = dir / name("sample.bcl");
-  outcome made = run_command(program_with({sample, bcl, "2:5020/1.10"}, the.torvex));
+  outcome made = run_command(program_with({sample, bcl, "2:5020/1.10"}, the.other("torvex")));
   ASSERT_EQ(made.status, success_status()) << made.console;
   std::string bytes = read_file(bcl);
   ASSERT_GE(bytes.size(), 350u);
@@ -631,10 +631,10 @@ long long created_of(const std::string& bcl) {
 // takes in a tag: torvex, then bcl2na gives the tags in order, one a line,
 // and torvex on that gives the same entries again.
 TEST_F(Bcl2na, ARoundTripThroughBothProgramsKeepsTheTags) {
-  ASSERT_FALSE(the.torvex.empty()) << "--torvex=PATH is needed";
+  ASSERT_FALSE(the.other("torvex").empty()) << "--torvex=PATH is needed";
   const std::string address = "2:5020/1.10";
   auto torvex = [&](const fs::path& na, const fs::path& bcl) {
-    outcome made = run_command(program_with({na, bcl, address}, the.torvex));
+    outcome made = run_command(program_with({na, bcl, address}, the.other("torvex")));
     EXPECT_EQ(made.status, success_status()) << made.console;
     return read_file(bcl);
   };
@@ -746,6 +746,7 @@ const program_facts& tested_program() {
       .output_type = "na",
       .more_args = {},
       .input_for_update = false,
+      .answers_options = true,
       .good_input = header({}) + entries_of({{"ECHO1"}, {"ECHO2", "Two"}}),
       .good_told = summary("2:5020/1.10", "TORVEX", "2023-11-14 22:13:20", "complete", 2, 0),
       .good_output = echolist({"ECHO1", "ECHO2 Two"}),
@@ -754,6 +755,7 @@ const program_facts& tested_program() {
       .flush_areas = 600,  // an echolist of 5 KiB
       .drive_filling_areas = 10000,
       .many_block_areas = 100000,
+      .beside_extension = "",
       .fault = "\x05\x00"s,  // a damaged entry
       .unread_output_size = 0,
   };

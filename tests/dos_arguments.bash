@@ -8,7 +8,7 @@
 # argument that is an absolute host path is passed as a DOS path: the folder
 # of the first such path is drive D:, and a path outside every folder mapped
 # so far maps its own folder to the next drive.  Other arguments are passed
-# as they are, so a test can spell a DOS path itself.  An argument that DOS
+# as they are, so a test can spell a DOS path itself; so is the switch /?.  An argument that DOS
 # cannot pass ends the script with status 125.
 
 folders=()
@@ -41,6 +41,7 @@ dos_arguments() {
   command_line=
   for arg in "$@"; do
     case $arg in
+      "/?") ;;
       /*)
         dos_path "$arg"
         arg=$dos

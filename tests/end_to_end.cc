@@ -364,10 +364,6 @@ int main(int argc, char** argv) {
     };
     if (const char* v = value("--program=")) {
       the.program = v;
-    } else if (const char* v = value("--torvex=")) {
-      the.torvex = v;
-    } else if (const char* v = value("--bcl2na=")) {
-      the.bcl2na = v;
     } else if (const char* v = value("--prefix=")) {
       std::istringstream words(v);
       for (std::string word; words >> word;)
@@ -410,6 +406,11 @@ int main(int argc, char** argv) {
       the.large_files = true;
     } else if (arg == "--windows-shell") {
       the.windows_shell = true;
+    } else if (std::size_t equals = arg.find('='); arg.compare(0, 2, "--") == 0 &&
+               equals != std::string::npos &&
+               std::all_of(arg.begin() + 2, arg.begin() + equals,
+                           [](char c) { return std::islower(c) || std::isdigit(c); })) {
+      the.others[arg.substr(2, equals - 2)] = arg.substr(equals + 1);
     } else {
       std::fprintf(stderr, "%s: unknown argument %s\n", argv[0], argv[i]);
       return 2;
@@ -420,7 +421,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   // Every case would fail on its own, saying only that the run failed.
-  for (const std::string& program : {the.program, the.torvex})
+  std::vector<std::string> programs = {the.program};
+  for (const auto& [name, path] : the.others)
+    programs.push_back(path);
+  for (const std::string& program : programs)
     if (!program.empty() && !fs::exists(program) && !GTEST_FLAG_GET(list_tests)) {
       std::fprintf(stderr, "%s: there is no %s: build it first\n", argv[0],
                    program.c_str());

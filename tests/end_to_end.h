@@ -2,7 +2,7 @@
 // prefix (Wine, DOSBox, QEMU), on files in a temporary folder, and the
 // flags that say what the prefix's platform is like.
 //
-//   SUITE --program=PATH [--torvex=PATH] [--bcl2na=PATH] [--prefix="wine"]
+//   SUITE --program=PATH [--NAME=PATH ...] [--prefix="wine"]
 //         [--rules=host|dos]
 //         [--console-crlf] [--text-crlf] [--windows-paths] [--dos-drive]
 //         [--free-room-env=NAME] [--batch-files] [--dos-version=M.NN]
@@ -18,6 +18,7 @@
 #define TORVEX_TESTS_END_TO_END_H
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -29,8 +30,13 @@ namespace fs = std::filesystem;
 
 struct settings {
   std::string program;
-  std::string torvex;  // the converter of the same platform, for a suite that needs it too
-  std::string bcl2na;  // the reader of the same platform, for the recipes that run it
+  // The platform's other programs, by name (--NAME=PATH), for the cases
+  // that run them too: the converter, the reader.
+  std::map<std::string, std::string> others;
+  std::string other(const std::string& name) const {
+    auto found = others.find(name);
+    return found == others.end() ? "" : found->second;
+  }
   std::vector<std::string> prefix;  // e.g. an emulator to run it under
   bool dos_rules = false;
   bool console_crlf = false;  // the console turns "\n" into "\r\n"

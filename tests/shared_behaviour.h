@@ -7,6 +7,7 @@
 #define TORVEX_TESTS_SHARED_BEHAVIOUR_H
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct program_facts {
   std::string input_type, output_type;  // the files' extensions: "na", "bcl"
   std::vector<std::string> more_args;   // those after the input and the output
   bool input_for_update;  // opens its input for update too, refusing a read-only one
+  // Takes a lone --help and --version (and /? on Windows and DOS), rather
+  // than as the wrong count of arguments.
+  bool answers_options;
   // A small input, what a run on it shows after the banner, and what it
   // writes, as `comparable` gives it: without what differs from run to run.
   std::string good_input, good_told, good_output;
@@ -28,8 +32,12 @@ struct program_facts {
   // `many_block_areas`, one of many blocks.
   std::string (*input_of)(int areas);
   int flush_areas, drive_filling_areas, many_block_areas;
+  // The extension of the file written in the output's place until it is
+  // whole, or "" where the output itself is written.
+  std::string beside_extension;
   std::string fault;  // after an input's areas, ends the run with an error of the input's
-  std::uintmax_t unread_output_size;  // written before the input's first byte is read
+  // Written before the input's first byte is read; nullopt: no output is left.
+  std::optional<std::uintmax_t> unread_output_size;
 };
 
 /// Returns the facts of the program that this suite runs, as its own

@@ -69,6 +69,29 @@ TEST_F(Program, WrongArgumentCountsShowTheUsage) {
   }
 }
 
+// A lone --help shows the usage, and --version the version, with status 0,
+// where the program takes them; /? on Windows and DOS too.  A program that
+// does not takes each as one argument of too few.
+TEST_F(Program, HelpAndVersionAnswerWhereTaken) {
+  const std::string& usage = tested.usage;
+  const std::string name = usage.substr(7, usage.find(".EXE") - 7);
+  std::vector<std::pair<std::string, std::string>> options = {
+      {"--help", usage}, {"--version", name + " " TORVEX_VERSION "\n\n"}};
+  if (the.windows_paths || the.dos_drive)
+    options.push_back({"/?", usage});
+  for (const auto& [option, told] : options) {
+    SCOPED_TRACE(option);
+    outcome result = run({option});
+    if (tested.answers_options) {
+      EXPECT_EQ(result.status, 0);
+      EXPECT_EQ(result.console, tested.banner + told);
+    } else {
+      EXPECT_EQ(result.status, 16);
+      EXPECT_EQ(result.console, tested.banner + usage);
+    }
+  }
+}
+
 // An output that is there already is emptied first: none of its bytes
 // stays past the new ones.
 TEST_F(Program, AnOutputThereIsWrittenOverWhole) {
@@ -179,8 +202,11 @@ TEST_F(Program, AFailedCloseOfTheOutputIsAFailure) {
   for (const std::string& bytes :
        {tested.good_input, tested.good_input + tested.fault}) {
     make_input(input, bytes);
+    fs::path written = output;
+    if (!tested.beside_extension.empty())
+      written.replace_extension(tested.beside_extension);
     outcome result = run(args(input, output),
-                         with_stdio_shim({"TORVEX_FCLOSE_FAILS=" + output.string()}));
+                         with_stdio_shim({"TORVEX_FCLOSE_FAILS=" + written.string()}));
     expect_failure(result, 21, "Can't write file '" + shown(output) + "'.\n");
   }
 }
@@ -229,7 +255,10 @@ TEST_F(Program, AReadErrorIsAFailure) {
   const std::string unreadable = "/proc/self/mem";
   expect_failure(run(args(unreadable, output)), 22,
                  "Can't read file '" + shown(unreadable) + "'.\n");
-  EXPECT_EQ(fs::file_size(output), tested.unread_output_size);
+  if (tested.unread_output_size)
+    EXPECT_EQ(fs::file_size(output), *tested.unread_output_size);
+  else
+    EXPECT_FALSE(fs::exists(output));
 }
 
 // DOS before 3.0, which has no TRUENAME for the same-file check, is refused

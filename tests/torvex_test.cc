@@ -478,281 +478,17 @@ TEST_F(EndToEnd, AFifosWaitingWriterFinishesThoughEachCloseIsSlow) {
   expect_a_fifo_read_whole(dir, output, before, true);
 }
 
-// The nightly recipes of the user texts, run as the texts show them, in the
-// shell they run in: each must put a new list in place after a good night,
-// and after each way a night fails leave yesterday's list, byte for byte,
-// and say so.
-
-// Returns the recipe in source text `doc` that holds a line with `mark`:
-// the lines around it indented at least as far, up to a blank line or a
-// roff request, without the mark's indentation; none if no line holds
-// `mark`.  A man page's escapes for a minus and a backslash are undone.
-std::vector<std::string> recipe_in(const std::string& doc,
-                                   const std::string& mark) {
-  std::vector<std::string> lines;
-  std::istringstream text(read_file(TORVEX_SOURCE_DIR "/" + doc));
-  for (std::string line; std::getline(text, line);) {
-    if (doc.ends_with(".1"))
-      for (const auto& [escape, plain] : {std::pair{"\\-", "-"}, {"\\e", "\\"}})
-        for (std::size_t at = 0; (at = line.find(escape, at)) != std::string::npos; ++at)
-          line.replace(at, 2, plain);
-    lines.push_back(line);
-  }
-  auto at = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
-    return l.find(mark) != std::string::npos;
-  });
-  if (at == lines.end())
-    return {};
-  std::size_t indent = at->find_first_not_of(' ');
-  auto in_recipe = [&](const std::string& line) {
-    return line.size() > indent && line.find_first_not_of(' ') >= indent &&
-           line[0] != '.';
-  };
-  auto first = at, last = at + 1;
-  while (first != lines.begin() && in_recipe(first[-1]))
-    --first;
-  while (last != lines.end() && in_recipe(*last))
-    ++last;
-  std::vector<std::string> recipe;
-  for (auto line = first; line != last; ++line)
-    recipe.push_back(line->substr(indent));
-  return recipe;
-}
-
-// Returns the recipe with `mark` that each of the texts `docs` shows alike.
-std::vector<std::string> recipe(const std::vector<std::string>& docs,
-                                const std::string& mark) {
-  std::vector<std::string> shown;
-  for (const std::string& doc : docs) {
-    std::vector<std::string> lines = recipe_in(doc, mark);
-    EXPECT_FALSE(lines.empty()) << doc << " shows no recipe with " << mark;
-    if (shown.empty())
-      shown = lines;
-    EXPECT_EQ(lines, shown) << doc << " shows another recipe";
-  }
-  return shown;
-}
-
-// Returns `lines` as a text file, with CR LF line ends for DOS and Windows.
-std::string text_file(const std::vector<std::string>& lines,
-                      const std::string& line_end) {
-  std::string bytes;
-  for (const std::string& line : lines)
-    bytes += line + line_end;
-  return bytes;
-}
-
-const std::string yesterdays_list = header_without_time(address) + entries({"OLD"});
-const std::string too_long = std::string(52, 'L');
-
-// A real NA list, with CR LF lines, and its tags.
-const std::string real_list =
-    ";  FidoNet echolist\r\nFIDONEWS   FidoNews, weekly\r\n\r\n"
-    "NETMAIL\tNetmail\r\n;RU.OLD    gone\r\nRU.FIDOTECH Technical talk\r\n";
-const std::vector<std::string> real_tags = {"FIDONEWS", "NETMAIL", "RU.FIDOTECH"};
-// Lists that hold no area: as a failed download leaves one, and as a real
-// list of comments alone; and a list of tags with line ends alone.
-const std::string empty_list;
-const std::string comments_alone = ";  FidoNet echolist\r\n\r\n; none yet\r\n";
-const std::string line_ends_alone = "\r\n\r\n";
-
-// The ways a night goes.
-enum class night { good, word_too_long, full_disk, list_missing, no_areas };
-
-// A night: how it goes, and the list as it arrives (none: it is missing);
-// on a full disk, the room that is left.
-struct night_case {
-  night kind;
-  std::optional<std::string> list;
-  const char* what;
-  int room = 0;
-};
-
-// What a recipe prints after a night, and its status where it has one;
-// where another tool's complaint comes first, words that it must hold (its
-// wording is that tool's own).
-struct telling {
-  std::string console;
-  std::optional<int> status;
-  std::string complaint = {};
-};
-
-// What TORVEX's log holds after the night with a word too long.
-const std::string stopped_by_too_long =
-    banner + "Tag too long: " + too_long.substr(1) + "...\n";
-
-class Recipe : public EndToEnd {
- protected:
-  void SetUp() override {
-    EndToEnd::SetUp();
-    fido = dir / name("fido");
-    fs::create_directory(fido);
-  }
-
-  // The nights for a recipe whose good list is `good` and whose lists of no
-  // areas are `empties`; a full disk with the room `full_disk` where given.
-  static std::vector<night_case> nights(const std::string& good,
-                                        const std::vector<std::string>& empties,
-                                        std::optional<int> full_disk) {
-    // The full disk comes first, while no file of an earlier night is there
-    // to be written over and give its room.
-    std::vector<night_case> all;
-    if (full_disk)
-      all.push_back({night::full_disk, good, "a full disk", *full_disk});
-    all.push_back({night::good, good, "a good night"});
-    all.push_back({night::word_too_long, good + too_long + " words\r\n", "a word too long"});
-    all.push_back({night::list_missing, std::nullopt, "the list missing"});
-    for (const std::string& empty : empties)
-      all.push_back({night::no_areas, empty,
-                     empty.empty() ? "an empty list" : "a list of no areas"});
-    return all;
-  }
-
-  // Runs a recipe, with `run_it` (given the words to run it after, for a
-  // full disk), on each of `nights`, with the list `list` in folder `fido`
-  // and yesterday's list `bcl` there; checks that a good night puts the BCL
-  // file of `tags` in place, leaving no temporary file `temporary`, that
-  // every other night leaves yesterday's as it was, and that the recipe
-  // prints what `told` says for each.
-  void expect_nights(const std::function<outcome(const std::vector<std::string>&)>& run_it,
-                     const std::string& list, const std::vector<night_case>& nights,
-                     const std::vector<std::string>& tags, const std::string& bcl,
-                     const std::string& temporary,
-                     const std::function<telling(night)>& told) {
-    for (const night_case& n : nights) {
-      SCOPED_TRACE(n.what);
-      fs::remove(fido / list);
-      if (n.list)
-        write_file(fido / list, *n.list);
-      write_file(fido / bcl, yesterdays_list);
-      outcome result = run_it(n.kind == night::full_disk ? on_small_drive(fido, n.room)
-                                                         : std::vector<std::string>{});
-      telling expected = told(n.kind);
-      if (expected.complaint.empty()) {
-        EXPECT_EQ(result.console, expected.console);
-      } else {
-        std::size_t line_end = result.console.find('\n') + 1;
-        EXPECT_NE(result.console.substr(0, line_end).find(expected.complaint),
-                  std::string::npos) << result.console;
-        EXPECT_EQ(result.console.substr(line_end), expected.console);
-      }
-      if (expected.status)
-        EXPECT_EQ(result.status, *expected.status) << result.console;
-      std::string made = read_file(fido / bcl);
-      if (n.kind != night::good) {
-        EXPECT_EQ(made, yesterdays_list) << "yesterday's list is lost";
-        continue;
-      }
-      EXPECT_FALSE(fs::exists(fido / temporary));
-      if (made.size() < 350) {
-        ADD_FAILURE() << "no BCL file made: " << result.console;
-        continue;
-      }
-      take_created(made);
-      EXPECT_EQ(made, header_without_time(address) + entries(tags)) << result.console;
-    }
-  }
-
-  // Runs `command` as cron runs a job, after the command words `before`:
-  // under sh in `dir`, the home folder, with HOME and cron's PATH alone and
-  // no terminal, its output and errors the console, as cron mails them.
-  // The programs are installed by `cmake --install` with `prefix`,
-  // /usr/local or /usr (where the .deb puts them), in a mount namespace of
-  // the run's own: a tmpfs over /usr/local, and for /usr an overlay on
-  // /usr/bin that adds them.
-  outcome run_as_cron(const std::string& command, const std::string& prefix,
-                      const std::vector<std::string>& before) {
-    std::vector<std::string> words = {
-        "unshare", "--mount", "--propagation=private", "sh", "-c",
-        "mount -t tmpfs tmpfs /usr/local || exit 125\n"
-        "if [ \"$1\" = /usr/local ]; then\n"
-        "  \"$0\" --install \"$2\" --prefix /usr/local >/dev/null || exit 125\n"
-        "else\n"
-        "  cd /usr/local && mkdir stage upper work &&\n"
-        "  DESTDIR=/usr/local/stage \"$0\" --install \"$2\" --prefix /usr >/dev/null &&\n"
-        "  cp stage/usr/bin/* upper/ &&\n"
-        "  mount -t overlay overlay -o lowerdir=/usr/bin,upperdir=upper,workdir=work /usr/bin ||\n"
-        "    exit 125\n"
-        "fi\n"
-        "cd \"$3\" && exec env -i HOME=\"$3\" PATH=/usr/bin:/bin sh -c \"$4\" 2>&1",
-        TORVEX_CMAKE_COMMAND, prefix, fs::absolute(the.program).parent_path(), dir, command};
-    if (geteuid() != 0)
-      words.insert(words.begin() + 1, "--map-root-user");
-    words.insert(words.begin(), before.begin(), before.end());
-    return run_command(words);
-  }
-
-  // Copies the programs into `fido`, as TORVEX.EXE (and BCL2NA.EXE, given
-  // `bcl2na`), and writes `lines` there as NIGHTLY.BAT.
-  void make_batch_file(const std::vector<std::string>& lines,
-                       const std::string& bcl2na = {}) {
-    fs::copy_file(the.program, fido / "TORVEX.EXE",
-                  fs::copy_options::overwrite_existing);
-    if (!bcl2na.empty())
-      fs::copy_file(bcl2na, fido / "BCL2NA.EXE", fs::copy_options::overwrite_existing);
-    write_file(fido / "NIGHTLY.BAT", text_file(lines, "\r\n"));
-  }
-
-  // Runs NIGHTLY.BAT in `fido` with Windows' cmd.
-  outcome run_in_cmd() {
-    std::vector<std::string> words = {"env", "-C", fido};
-    words.insert(words.end(), the.prefix.begin(), the.prefix.end());
-    for (const char* word : {"cmd", "/c", "NIGHTLY.BAT"})
-      words.push_back(word);
-    return run_command(words);
-  }
-
-  fs::path fido;
-};
-
-bool runs_shell_recipes() {
-  return !the.dos_drive && !the.windows_paths && !the.dos_rules && the.prefix.empty();
-}
-const char* const no_shell_recipes =
-    "the shell recipes are for the Linux program, as cmake --install puts it";
-
-TEST_F(Recipe, TheNightlyScriptUnderCronKeepsYesterdaysListAndSaysWhy) {
-  if (!runs_shell_recipes())
-    GTEST_SKIP() << no_shell_recipes;
-  std::vector<std::string> line =
-      recipe({"README.md", "doc/torvex.1"}, "* * * sh \"$HOME/fido/nightly\"");
-  ASSERT_EQ(line.size(), 1u);
-  const std::string script =
-      text_file(recipe({"README.md", "doc/torvex.1"}, "kept() {"), "\n");
-  // cron gives sh what follows the five fields of the time.
-  std::size_t command = 0;
-  for (int field = 0; field < 5; ++field)
-    command = line[0].find_first_not_of(' ', line[0].find(' ', command));
-  const std::string kept = "The area list was not made: yesterday's echoes.bcl is kept.\n";
-  for (const char* prefix : {"/usr/local", "/usr"}) {
-    SCOPED_TRACE("installed under "s + prefix);
-    // The script alone: files that the nights before left would be written
-    // over on the full disk, and give their room.
-    fs::remove_all(fido);
-    fs::create_directory(fido);
-    write_file(fido / "nightly", script);
-    expect_nights(
-        [&](const std::vector<std::string>& before) {
-          return run_as_cron(line[0].substr(command), prefix, before);
-        },
-        "fidonet.na", nights(real_list, {empty_list, comments_alone}, 0), real_tags,
-        "echoes.bcl", "echoes.new", [&](night kind) -> telling {
-          switch (kind) {
-            case night::good: return {"", 0};  // cron mails nothing
-            case night::full_disk: return {kept, 1, "No space left on device"};  // awk's
-            case night::word_too_long: return {stopped_by_too_long + kept, 1};
-            case night::list_missing: return {"fidonet.na is missing.\n" + kept, 1};
-            default: return {"fidonet.na lists no areas.\n" + kept, 1};
-          }
-        });
-  }
-}
+// The texts' recipes for torvex, run as the texts show them; the nightly
+// ones are mkbcl's (tests/mkbcl_test.cc).
+class Recipe : public EndToEnd {};
 
 // The texts' remedy for status 17 on a list that one may read but not
 // write, someone else's: given through a pipe, it converts.
 TEST_F(Recipe, APipeConvertsAListThatYouMayReadButNotWrite) {
-  if (!runs_shell_recipes())
-    GTEST_SKIP() << no_shell_recipes;
+  if (the.dos_drive || the.windows_paths || the.dos_rules || !the.prefix.empty())
+    GTEST_SKIP() << "the shell recipes are for the Linux program";
+  fs::path fido = dir / "fido";
+  fs::create_directory(fido);
   const std::string line = "cat echoes.na | torvex /dev/stdin echoes.new 2:5020/1.10";
   // The README's table shows the pipe escaped, as a table cell must.
   std::string in_table = line;
@@ -787,58 +523,6 @@ TEST_F(Recipe, APipeConvertsAListThatYouMayReadButNotWrite) {
   ASSERT_GE(made.size(), 350u) << result.console;
   take_created(made);
   EXPECT_EQ(made, header_without_time(address) + entries({"ECHO1", "ECHO2"}));
-}
-
-TEST_F(Recipe, TheWindowsBatchFileKeepsYesterdaysListAndSaysWhy) {
-  if (!the.windows_shell)
-    GTEST_SKIP() << "--windows-shell not given";
-  make_batch_file(recipe({"README.md", "doc/torvex-win32.txt"}, "CD /D \"%~dp0\""));
-  const std::string kept = "The area list was not made: yesterday's ECHOES.BCL is kept.\n";
-  expect_nights(
-      [&](const std::vector<std::string>&) { return run_in_cmd(); }, "FIDONET.NA",
-      // No full disk: Wine opens files in its server, outside a mount namespace.
-      nights(real_list, {empty_list, comments_alone}, std::nullopt), real_tags, "ECHOES.BCL",
-      "ECHOES.NEW", [&](night kind) -> telling {
-        switch (kind) {
-          case night::good: return {"", 0};
-          case night::word_too_long: return {stopped_by_too_long + kept, 1};
-          case night::list_missing: return {"FIDONET.NA is missing.\n" + kept, 1};
-          default: return {"FIDONET.NA lists no areas.\n" + kept, 1};
-        }
-      });
-}
-
-// On DOS the night starts from a list of tags; a batch file has no status.
-TEST_F(Recipe, TheDosBatchFileKeepsYesterdaysListAndSaysWhy) {
-  if (!the.batch_files)
-    GTEST_SKIP() << "--batch-files not given";
-  ASSERT_FALSE(the.bcl2na.empty()) << "--bcl2na=PATH is needed: the batch file runs it";
-  make_batch_file(recipe({"README.md", "doc/torvex-dos.txt"}, "REN ECHOES.NEW ECHOES.BCL"),
-                  the.bcl2na);
-  const std::string kept = "The area list was not made: yesterday's ECHOES.BCL is kept.\n";
-  const auto tags = numbered_list(300);  // a BCL file of 6 KiB
-  expect_nights(
-      [&](const std::vector<std::string>& before) {
-        std::vector<std::string> words = before;
-        words.insert(words.end(), the.prefix.begin(), the.prefix.end());
-        // A path in `fido` maps it as drive D:, the current one.
-        for (const fs::path& path : {fido / "NIGHTLY.BAT", fido / "ECHOES.BCL"})
-          words.push_back(path);
-        return run_command(words);
-      },
-      "ECHOES.NA",
-      // The full disk has room for TORVEX.LOG but not for all of the new list.
-      nights(tags.first, {empty_list, line_ends_alone}, small_room),
-      tags.second, "ECHOES.BCL", "ECHOES.NEW", [&](night kind) -> telling {
-        switch (kind) {
-          case night::good: return {"The area list is made.\n", {}};
-          case night::word_too_long: return {stopped_by_too_long + kept, {}};
-          case night::full_disk:
-            return {banner + "Can't write file 'ECHOES.NEW'.\n" + kept, {}};
-          case night::list_missing: return {"ECHOES.NA is missing.\n" + kept, {}};
-          default: return {"ECHOES.NA lists no areas.\n" + kept, {}};
-        }
-      });
 }
 
 // An output opened in text mode would gain a CR before each LF byte, and all
@@ -1186,6 +870,7 @@ const program_facts& tested_program() {
       .output_type = "bcl",
       .more_args = {address},
       .input_for_update = true,
+      .answers_options = false,
       .good_input = "ECHO1\r\nECHO2 Description words\r\n",
       .good_told = well_done,
       .good_output =
@@ -1199,6 +884,7 @@ const program_facts& tested_program() {
       .flush_areas = 400,
       .drive_filling_areas = 5000,
       .many_block_areas = 200000,
+      .beside_extension = "",
       .fault = std::string(52, 'L') + "\r\n",  // a word too long
       .unread_output_size = 350,  // the header
   };

@@ -1,0 +1,55 @@
+#ifndef TORVEX_AREA_READER_H
+#define TORVEX_AREA_READER_H
+
+#include <cstdio>
+
+#include "io_block.h"
+#include "tag_buffer.h"
+
+/// Bytes of the longest line taken, its line end aside: an entry would hold
+/// more, but every build's block holds this much and the rest of a block.
+const unsigned max_line_length = 4096;
+
+/// Why the reading stopped before the end of the input, if it did.
+enum area_error {
+  area_no_error,
+  area_read_failed,   // the file gave a read error
+  area_tag_too_long,  // a tag of more than 51 characters
+  area_line_too_long, // a line of more than max_line_length bytes
+  area_nul_byte,      // a NUL byte, which no entry's string can carry
+  area_utf16          // a UTF-16 byte-order mark at the start
+};
+
+/// One area of the list: its tag and its description, which lie in the
+/// input's block until the next read.
+struct area {
+  const unsigned char* tag;
+  unsigned tag_length;
+  const unsigned char* description;
+  unsigned description_length;
+};
+
+/// An echolist of one area a line behind a block buffer: the line's first
+/// word is the tag, the rest of the line, less the white space around it,
+/// the description.  Lines end in LF or CR LF; a Ctrl-Z ends the input.
+struct area_input {
+  const unsigned char* next;  // the first byte not yet taken
+  const unsigned char* end;   // past the last byte read
+  std::FILE* file;
+  unsigned long line;  // the number of the line last taken
+  bool started;        // the byte-order mark has been looked for
+  bool at_end;         // nothing more is to be read from the file
+  area_error error;
+  // An LF past the bytes read, and room for the scans that read on past it.
+  unsigned char block[io_block_size + tag_buffer_size];
+};
+
+/// Starts reading `file`, which the caller keeps open and closes.
+void area_input_start(area_input& in, std::FILE* file);
+
+/// Reads the next area into `got`, past blank lines and comment lines (whose
+/// first byte but white space is ';').  Returns false at the end of the
+/// input, or when `in.error` says why not: `in.line` then names the line.
+bool read_area(area_input& in, area& got);
+
+#endif
