@@ -1,6 +1,7 @@
 #include "output_place.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,12 +19,26 @@ output_kind kind_of_output(const char* path) {
   return output_file;
 }
 
+namespace {
+
+// The new list's bytes on the disk before its name takes the old one's: a
+// power cut then leaves one list or the other whole, never an empty one.
+bool reaches_disk(const char* path) {
+  int file = open(path, O_RDONLY);
+  if (file < 0)
+    return false;
+  bool synced = fsync(file) == 0;
+  return close(file) == 0 && synced;
+}
+
+}  // namespace
+
 // rename replaces the old list in one step; the new one takes its rights.
 bool put_in_place(const char* fresh, const char* path) {
   struct stat info;
   if (stat(path, &info) == 0 && chmod(fresh, info.st_mode & 07777) != 0)
     return false;
-  return rename(fresh, path) == 0;
+  return reaches_disk(fresh) && rename(fresh, path) == 0;
 }
 
 bool remove_file(const char* path) { return unlink(path) == 0; }
