@@ -16,8 +16,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
-#include <cerrno>
 #include <functional>
 #include <cstdint>
 #include <fstream>
@@ -323,28 +323,25 @@ TEST_F(Mkbcl, AnOutputThatIsNoFileIsWrittenDirectly) {
     expect_only_input_and_output(false);
     return;
   }
-  // The reader comes late, when the program waits at its open; it opens
-  // without waiting itself, so that a program that did not wait for it
-  // leaves it nothing rather than waiting for ever.
+  // The reader comes late, when the program waits at its open.  Should the
+  // program not wait for it, the reader then waits for a writer that is
+  // gone, and the test opens one for it, which ends its read with nothing.
   fs::path fifo = dir / "fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   std::string got;
+  std::atomic<bool> read_done{false};
   std::thread reader([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    int file = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-    char bytes[4096];
-    for (ssize_t n; file >= 0 && (n = read(file, bytes, sizeof bytes)) != 0;) {
-      if (n > 0)
-        got.append(bytes, static_cast<std::size_t>(n));
-      else if (errno == EAGAIN)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      else
-        break;
-    }
-    if (file >= 0)
-      close(file);
+    got = read_file(fifo);
+    read_done = true;
   });
   outcome result = run({input, fifo, address});
+  while (!read_done) {
+    int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0)
+      close(writer);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   reader.join();
   EXPECT_EQ(result.status, success_status());
   EXPECT_EQ(without_time(got), bcl_of({{"ECHO", "Area"}}));
