@@ -261,6 +261,20 @@ TEST_F(Program, AReadErrorIsAFailure) {
     EXPECT_FALSE(fs::exists(output));
 }
 
+// The input's close fails, as on a network share: what was read cannot be
+// trusted, and the run says so.  A program that opens its input for update
+// too closes that handle first, and so refuses the input as it opens it.
+TEST_F(Program, AFailedCloseOfTheInputIsAFailure) {
+  if (std::string why = why_no_preload(); !why.empty())
+    GTEST_SKIP() << why;
+  outcome result = run(args(input, output),
+                       with_stdio_shim({"TORVEX_FCLOSE_FAILS=" + input.string()}));
+  if (tested.input_for_update)
+    expect_failure(result, 17, cannot_read_open(shown(input)));
+  else
+    expect_failure(result, 22, "Can't read file '" + shown(input) + "'.\n");
+}
+
 // DOS before 3.0, which has no TRUENAME for the same-file check, is refused
 // after the banner; 3.0 is enough.
 TEST_F(Program, DosBeforeThreeIsRefused) {
