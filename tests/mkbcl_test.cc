@@ -365,6 +365,23 @@ TEST_F(Mkbcl, AFullDriveKeepsTheOldList) {
   EXPECT_EQ(names_in(small), (std::set<std::string>{output.filename().string()}));
 }
 
+// A rename that the system refuses, as onto a file that is a mount point:
+// the whole new list is removed, and yesterday's stays.
+TEST_F(Mkbcl, AnOldListThatCannotBeReplacedStays) {
+  if (the.dos_drive || the.windows_paths)
+    GTEST_SKIP() << "a file is made a mount point on Linux alone";
+  const std::string old = bcl_of({{"OLD", "Yesterday's"}});
+  std::vector<std::string> bound = {"unshare", "--mount", "--propagation=private", "sh", "-c",
+                                    "mount --bind \"$0\" \"$0\" || exit 125\nexec \"$@\"",
+                                    output};
+  if (geteuid() != 0)
+    bound.insert(bound.begin() + 1, "--map-root-user");
+  make_input(input, described_list(3000));
+  write_file(output, old);
+  expect_refused(run({input, output, address}, bound), 21,
+                 "Can't write file '" + shown(output) + "'.\n", old);
+}
+
 // Killed while it reads, the run leaves yesterday's list as it was; the new
 // list that it leaves, the next run replaces.
 TEST_F(Mkbcl, AKilledRunLeavesTheOldList) {
