@@ -48,6 +48,8 @@ bool put_in_place(const char* fresh, const char* path) {
       std::rename(old_list, path);
     return false;
   }
+  // The new list is in place whatever comes now: an old one that stays
+  // aside is removed by the next run, before its own swap.
   if (had_old)
     std::remove(old_list);
   return true;
