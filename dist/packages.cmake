@@ -4,10 +4,10 @@
 # the one that DIR's build gives; tests/run and dist/run both do.
 
 set(TORVEX_CONTACT "" CACHE STRING
-    "Who answers for the packages, as: Name <address>")
+    "Who answers for the packages, as: Your Name <you@example.org>")
 if(NOT TORVEX_CONTACT STREQUAL "" AND
    NOT TORVEX_CONTACT MATCHES "^[^<>]+ <[^<>@ ]+@[^<>@ ]+>$")
-  message(FATAL_ERROR "TORVEX_CONTACT is \"${TORVEX_CONTACT}\"; give it as: Name <address>")
+  message(FATAL_ERROR "TORVEX_CONTACT is \"${TORVEX_CONTACT}\"; give it as: Your Name <you@example.org>")
 endif()
 
 # The time that every package carries: the last commit's, so that two
@@ -91,7 +91,7 @@ function(torvex_packages_need_contact)
   if(TORVEX_CONTACT STREQUAL "")
     add_custom_target(packages
       COMMAND ${CMAKE_COMMAND} -E echo
-              "The packages name who answers for them: configure with -DTORVEX_CONTACT=\"Name <address>\"."
+              "The packages name who answers for them: configure with -DTORVEX_CONTACT=\"Your Name <you@example.org>\"."
       COMMAND ${CMAKE_COMMAND} -E false
       VERBATIM)
     set(torvex_no_contact TRUE PARENT_SCOPE)
