@@ -72,7 +72,7 @@ int program_main(int argc, arg_char* argv[]) {
 
   std::FILE* in_file;
   std::FILE* out_file;
-  if (!open_files(in_path, false, out_path, out_path, true, in_file, out_file, status))
+  if (!open_files(in_path, false, out_path, out_path, in_file, out_file, status))
     return status;
   bcl_input_start(in, in_file);
   block_output_start(out, out_file);

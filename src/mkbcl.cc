@@ -79,10 +79,7 @@ int program_main(int argc, arg_char* argv[]) {
     written_path = name_beside(out_path, "$$$", fresh_path) ? fresh_path : 0;
   std::FILE* in_file;
   std::FILE* out_file;
-  // A FIFO opened for update would not wait for its reader: what it holds
-  // when the run ends is lost unless a reader has come.
-  if (!open_files(in_path, false, out_path, written_path, kind != output_direct, in_file,
-                  out_file, status))
+  if (!open_files(in_path, false, out_path, written_path, in_file, out_file, status))
     return status;
 
   area_input_start(in, in_file);

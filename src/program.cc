@@ -73,8 +73,8 @@ std::FILE* open_input(const arg_char* path, bool writable) {
 }  // namespace
 
 bool open_files(const arg_char* in_path, bool in_writable, const arg_char* out_path,
-                const arg_char* written_path, bool out_for_update, std::FILE*& in,
-                std::FILE*& out, exit_status& status) {
+                const arg_char* written_path, std::FILE*& in, std::FILE*& out,
+                exit_status& status) {
   in = open_input(in_path, in_writable);
   if (in == 0) {
     status = fail(status_cannot_read_open, "Can't open files '%s' for reading.\n",
@@ -82,11 +82,13 @@ bool open_files(const arg_char* in_path, bool in_writable, const arg_char* out_p
     return false;
   }
   // Opening the input again for writing would empty it before it is read,
-  // and a new list that took its place would lose it.
+  // and a new list that took its place would lose it.  A FIFO opened for
+  // update takes the bytes without waiting for a reader, and they are lost
+  // when none has come by the close.
   out = written_path == 0 || is_same_file(in, in_path, out_path) ||
                 is_same_file(in, in_path, written_path)
             ? 0
-            : open_file(written_path, out_for_update ? "w+b" : "wb");
+            : open_file(written_path, is_fifo(written_path) ? "wb" : "w+b");
   if (out == 0) {
     status = fail(status_cannot_write_open, "Can't open files '%s' for writing.\n",
                   out_path);

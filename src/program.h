@@ -25,12 +25,12 @@ exit_status fail(exit_status status, const char* format, const arg_char* typed);
 /// Opens the input `in_path` for reading, and where `in_writable` refuses
 /// it unless it opens for update too; then, unless `out_path` names the
 /// input, the file `written_path` for it, created or emptied, for update
-/// where `out_for_update`: `out_path` itself, a name beside it, or 0 where
-/// it may not be written.  Both without the library's buffer.  Returns
+/// unless it is a FIFO: `out_path` itself, a name beside it, or 0 where it
+/// may not be written.  Both without the library's buffer.  Returns
 /// false, with `status` set after its message, when one cannot be opened.
 bool open_files(const arg_char* in_path, bool in_writable, const arg_char* out_path,
-                const arg_char* written_path, bool out_for_update, std::FILE*& in,
-                std::FILE*& out, exit_status& status);
+                const arg_char* written_path, std::FILE*& in, std::FILE*& out,
+                exit_status& status);
 
 /// Hands the buffered bytes to the file and closes it; returns false if
 /// this or any earlier write failed.

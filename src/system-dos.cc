@@ -10,3 +10,6 @@ const char* unfit_system_line() {
 }
 
 const bool slash_options = true;
+
+// DOS has no FIFO.
+bool is_fifo(const char*) { return false; }

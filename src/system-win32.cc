@@ -49,6 +49,9 @@ const char* unfit_system_line() {
   return line;
 }
 
+// A named pipe is a server's, not a file that a path makes.
+bool is_fifo(const wchar_t*) { return false; }
+
 std::FILE* open_file(const wchar_t* path, const char* mode) {
   wchar_t wide_mode[8];
   std::size_t i = 0;

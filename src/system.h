@@ -33,6 +33,10 @@ const char* unfit_system_line();
 /// cannot be opened.
 std::FILE* open_file(const arg_char* path, const char* mode);
 
+/// True when `path` names a FIFO, which a writer must open for writing
+/// alone so that it waits for its reader.
+bool is_fifo(const arg_char* path);
+
 /// Writes `format` to standard output with `typed`, a command-line argument,
 /// in place of its one "%s", so that the user reads the argument as typed.
 void print_typed(const char* format, const arg_char* typed);

@@ -35,7 +35,7 @@ int program_main(int argc, arg_char* argv[]) {
 
   std::FILE* in_file;
   std::FILE* out_file;
-  if (!open_files(in_path, true, out_path, out_path, true, in_file, out_file, status))
+  if (!open_files(in_path, true, out_path, out_path, in_file, out_file, status))
     return status;
   const char* origin = header_address(address);
   std::size_t address_length = origin == 0 ? 0 : std::strlen(origin);

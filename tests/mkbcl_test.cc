@@ -314,38 +314,16 @@ TEST_F(Mkbcl, AReadOnlyOutputIsRefusedAndLeftAsItIs) {
 }
 
 // A device takes the list as it is written: no name beside it is made.
+// (A FIFO, Program.AFifoWhoseReaderComesLateTakesTheWholeOutput.)
 TEST_F(Mkbcl, AnOutputThatIsNoFileIsWrittenDirectly) {
   make_input(input, "ECHO Area\r\n");
-  if (the.dos_drive || the.windows_paths) {
-    outcome result = run({input, "NUL", address});
-    EXPECT_EQ(result.status, success_status());
-    EXPECT_EQ(result.console, banner + well_done);
-    expect_only_input_and_output(false);
-    return;
-  }
-  // The reader comes late, when the program waits at its open.  Should the
-  // program not wait for it, the reader then waits for a writer that is
-  // gone, and the test opens one for it, which ends its read with nothing.
-  fs::path fifo = dir / "fifo";
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  std::string got;
-  std::atomic<bool> read_done{false};
-  std::thread reader([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    got = read_file(fifo);
-    read_done = true;
-  });
-  outcome result = run({input, fifo, address});
-  while (!read_done) {
-    int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-    if (writer >= 0)
-      close(writer);
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  reader.join();
+  bool dos_names = the.dos_drive || the.windows_paths;
+  outcome result = run({input, dos_names ? "NUL" : "/dev/null", address});
   EXPECT_EQ(result.status, success_status());
-  EXPECT_EQ(without_time(got), bcl_of({{"ECHO", "Area"}}));
-  EXPECT_EQ(names_in(dir), (std::set<std::string>{"echoes.na", "fifo"}));
+  EXPECT_EQ(result.console, banner + well_done);
+  expect_only_input_and_output(false);
+  if (!dos_names)
+    EXPECT_FALSE(fs::exists("/dev/null.$$$"));
 }
 
 // A full drive with yesterday's list on it: the new list does not fit, and

@@ -7,9 +7,17 @@
 
 #include "shared_behaviour.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <chrono>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace std::string_literals;
@@ -179,6 +187,40 @@ TEST_F(Program, TheInputIsNeverTakenAsTheOutput) {
     for (const std::string& same : spellings)
       expect_failure(run(args(input, same)), 18, cannot_write_open(shown(same)));
   }
+}
+
+// A FIFO takes the output as it is written, when its reader comes late:
+// the program waits at its open.  Should the program not wait, the reader
+// then waits for a writer that is gone, and the test opens one for it,
+// which ends its read with what the FIFO held: nothing.
+TEST_F(Program, AFifoWhoseReaderComesLateTakesTheWholeOutput) {
+  if (the.dos_drive || the.windows_paths)
+    GTEST_SKIP() << "a DOS or Windows program names no FIFO as a file";
+  fs::path fifo = dir / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::string got;
+  std::atomic<bool> read_done{false};
+  std::thread reader([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    got = read_file(fifo);
+    read_done = true;
+  });
+  outcome result = run(args(input, fifo));
+  while (!read_done) {
+    int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0)
+      close(writer);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  reader.join();
+  EXPECT_EQ(result.status, success_status());
+  EXPECT_EQ(result.console, tested.banner + tested.good_told);
+  EXPECT_EQ(tested.comparable(got), tested.good_output);
+  std::set<std::string> left;
+  for (const auto& entry : fs::directory_iterator(dir))
+    left.insert(entry.path().filename().string());
+  EXPECT_EQ(left, (std::set<std::string>{input.filename().string(), "fifo"}))
+      << "a file was left beside the FIFO";
 }
 
 // Small enough for the last flush, and large enough to fail mid-run; and
