@@ -560,12 +560,12 @@ enum class night {
 };
 
 // A night: how it goes, and the list as it arrives (none: it is missing);
-// on a full disk, the room that is left.
+// on a small drive, the room that is left.
 struct night_case {
   night kind;
   std::optional<std::string> list;
   const char* what;
-  int room = 0;
+  std::optional<int> room;
 };
 
 // What a recipe prints after a night, and its status where it has one.
@@ -624,6 +624,10 @@ class Recipe : public Mkbcl {
     for (int room : full_disks)
       all.push_back({night::full_disk, good + described_list(300),
                      room == 0 ? "a full disk" : "a disk that fills as the list is written", room});
+    // With room for it, the same small drive takes the list: the run sees
+    // the drive that the test made.
+    if (!full_disks.empty())
+      all.push_back({night::good, good, "a good night on a small drive", 65536});
     all.push_back({night::good, good, "a good night"});
     all.push_back({night::word_too_long, good + too_long + " words\r\n", "a word too long"});
     all.push_back({night::list_missing, std::nullopt, "the list missing"});
@@ -640,7 +644,7 @@ class Recipe : public Mkbcl {
 
   // Runs the recipe `recipe_text`, written each night as `recipe_name` in
   // folder `fido` with the night's address, with `run_it` (given the words
-  // to run it after, for a full disk), on each of `nights`, with the list
+  // to run it after, on a small drive), on each of `nights`, with the list
   // `list` in `fido` and yesterday's list `bcl` there; checks that a good
   // night puts the BCL file of `made` in place, that every other night
   // leaves yesterday's as it was, that no other file is left, and that the
@@ -670,8 +674,7 @@ class Recipe : public Mkbcl {
       if (n.kind == night::read_only)
         fs::permissions(fido / bcl, fs::perms::owner_read | fs::perms::group_read |
                                         fs::perms::others_read);
-      outcome result = run_it(n.kind == night::full_disk ? on_small_drive(fido, n.room)
-                                                         : std::vector<std::string>{});
+      outcome result = run_it(n.room ? on_small_drive(fido, *n.room) : std::vector<std::string>{});
       telling expected = told(n.kind);
       EXPECT_EQ(result.console, expected.console);
       if (expected.status)
