@@ -552,8 +552,9 @@ std::string with_crs_alone(std::string list) {
   return list;
 }
 
-// The ways a night goes: the list read-only, the recipe's address
-// mistyped, a folder in the list's place (read_error).
+// The ways a night goes: yesterday's list read-only (read_only), the
+// recipe's address mistyped (bad_address), a folder in the list's place
+// (read_error).
 enum class night {
   good, word_too_long, full_disk, list_missing, no_areas, read_only, bad_address,
   read_error, utf16, line_too_long
