@@ -734,16 +734,18 @@ class Recipe : public Mkbcl {
   // `before`.  On a small drive (`before` given), the usual Wine server,
   // which opens the files, would see the folder outside the run's mount
   // namespace: the run starts a server of its own inside it, in a prefix of
-  // its own copied from the usual one, and ends it.
+  // its own, and ends it.  Inside, every user is root: each user outside
+  // has a prefix of its own, which root's copies from its usual one.
   outcome run_in_cmd(const std::vector<std::string>& before) {
     std::vector<std::string> words = before;
     if (!before.empty())
       words.insert(words.end(),
                    {"sh", "-c",
-                    "export TORVEX_WINE_SEED=\"${TORVEX_WINE_DIR:-${TMPDIR:-/tmp}/torvex-wine}\"\n"
-                    "export TORVEX_WINE_DIR=\"$TORVEX_WINE_SEED-small-drive\"\n"
-                    "\"$0\" --stop; \"$@\"; status=$?; \"$0\" --stop; exit $status",
-                    the.prefix.front()});
+                    "usual=${TORVEX_WINE_DIR:-${TMPDIR:-/tmp}/torvex-wine}\n"
+                    "export TORVEX_WINE_DIR=\"$usual-small-drive-$1\"\n"
+                    "if [ \"$1\" = 0 ]; then export TORVEX_WINE_SEED=\"$usual\"; fi\n"
+                    "shift; \"$0\" --stop; \"$@\"; status=$?; \"$0\" --stop; exit $status",
+                    the.prefix.front(), std::to_string(geteuid())});
     words.insert(words.end(), {"env", "-C", fido});
     words.insert(words.end(), the.prefix.begin(), the.prefix.end());
     for (const char* word : {"cmd", "/c", "NIGHTLY.BAT"})
