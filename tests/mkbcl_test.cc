@@ -524,6 +524,8 @@ std::string text_file(const std::vector<std::string>& lines,
 
 const std::string yesterdays_list = bcl_of({{"OLD", "Yesterday's"}});
 const std::string too_long = std::string(52, 'L');
+// The recipes' address as a sysop may mistype it, a letter O for a zero.
+const std::string mistyped = "2:5O20/1.10";
 
 // A real NA list, with CR LF lines, and its areas.
 const std::string real_list =
@@ -536,16 +538,35 @@ const areas real_areas = {
 const std::string empty_list;
 const std::string comments_alone = ";  FidoNet echolist\r\n\r\n; none yet\r\n";
 
-// The ways a night goes.
-enum class night { good, word_too_long, full_disk, list_missing, no_areas };
+// `list`, ASCII, as an editor saves it in UTF-16, its mark first.
+std::string in_utf16(const std::string& list) {
+  std::string saved = "\xFF\xFE";
+  for (char c : list)
+    saved += {c, '\0'};
+  return saved;
+}
+
+// `list` as an editor saves it with a CR alone ending each line: one line.
+std::string with_crs_alone(std::string list) {
+  list.erase(std::remove(list.begin(), list.end(), '\n'), list.end());
+  return list;
+}
+
+// The ways a night goes: yesterday's list read-only (read_only), the
+// recipe's address mistyped (bad_address), a folder in the list's place
+// (read_error).
+enum class night {
+  good, word_too_long, full_disk, list_missing, no_areas, read_only, bad_address,
+  read_error, utf16, line_too_long
+};
 
 // A night: how it goes, and the list as it arrives (none: it is missing);
-// on a full disk, the room that is left.
+// on a small drive, the room that is left.
 struct night_case {
   night kind;
   std::optional<std::string> list;
   const char* what;
-  int room = 0;
+  std::optional<int> room;
 };
 
 // What a recipe prints after a night, and its status where it has one.
@@ -554,13 +575,6 @@ struct telling {
   std::optional<int> status;
 };
 
-// What mkbcl says after the night with a word too long, after the lines of
-// `good` in the list named `list`.
-std::string stopped_by_too_long(const std::string& list, const std::string& good) {
-  std::string line = std::to_string(std::count(good.begin(), good.end(), '\n') + 1);
-  return banner + "Tag too long in line " + line + " of '" + list + "'.\n";
-}
-
 // What a recipe shows after each night on the list named `list` of the
 // bytes `good` on a good night: mkbcl's own message and the line that
 // yesterday's `bcl` is kept after a failure, `well_told` after a good night;
@@ -568,15 +582,26 @@ std::string stopped_by_too_long(const std::string& list, const std::string& good
 telling told_by_mkbcl(night kind, const std::string& list, const std::string& good,
                       const std::string& bcl, const std::string& well_told,
                       std::optional<int> failed) {
-  const std::string kept = "The area list was not made: yesterday's " + bcl + " is kept.\n";
+  if (kind == night::good)
+    return {well_told, failed ? std::optional(0) : std::nullopt};
+  const std::string in_list = " of '" + list + "'";
+  std::string said;
   switch (kind) {
-    case night::good: return {well_told, failed ? std::optional(0) : std::nullopt};
-    case night::full_disk: return {banner + "Can't write file '" + bcl + "'.\n" + kept, failed};
-    case night::word_too_long: return {stopped_by_too_long(list, good) + kept, failed};
-    case night::list_missing:
-      return {banner + "Can't open files '" + list + "' for reading.\n" + kept, failed};
-    default: return {banner + "No areas in file '" + list + "'.\n" + kept, failed};
+    case night::full_disk: said = "Can't write file '" + bcl + "'."; break;
+    case night::word_too_long:
+      said = "Tag too long in line " +
+             std::to_string(std::count(good.begin(), good.end(), '\n') + 1) + in_list + ".";
+      break;
+    case night::list_missing: said = "Can't open files '" + list + "' for reading."; break;
+    case night::read_only: said = "Can't open files '" + bcl + "' for writing."; break;
+    case night::bad_address: said = "Bad address: " + mistyped + "."; break;
+    case night::read_error: said = "Can't read file '" + list + "'."; break;
+    case night::utf16: said = "Can't read UTF-16 file '" + list + "'."; break;
+    case night::line_too_long: said = "Line 1" + in_list + " is too long."; break;
+    default: said = "No areas in file '" + list + "'."; break;
   }
+  return {banner + said + "\n" + "The area list was not made: yesterday's " + bcl + " is kept.\n",
+          failed};
 }
 
 class Recipe : public Mkbcl {
@@ -588,43 +613,69 @@ class Recipe : public Mkbcl {
   }
 
   // The nights for a recipe whose good list is `good` and whose lists of no
-  // areas are `empties`; a full disk with the room `full_disk` where given.
+  // areas are `empties`; a full disk with each room of `full_disks`, on a
+  // list whose BCL file is past small_room, so that a disk with room fills
+  // partway through the write.
   static std::vector<night_case> nights(const std::string& good,
                                         const std::vector<std::string>& empties,
-                                        std::optional<int> full_disk) {
+                                        const std::vector<int>& full_disks) {
     // The full disk comes first, while no file of an earlier night is there
     // to be written over and give its room.
     std::vector<night_case> all;
-    if (full_disk)
-      all.push_back({night::full_disk, good, "a full disk", *full_disk});
+    for (int room : full_disks)
+      all.push_back({night::full_disk, good + described_list(300),
+                     room == 0 ? "a full disk" : "a disk that fills as the list is written", room});
+    // With room for it, the same small drive takes the list: the run sees
+    // the drive that the test made.
+    if (!full_disks.empty())
+      all.push_back({night::good, good, "a good night on a small drive", 65536});
     all.push_back({night::good, good, "a good night"});
     all.push_back({night::word_too_long, good + too_long + " words\r\n", "a word too long"});
     all.push_back({night::list_missing, std::nullopt, "the list missing"});
     for (const std::string& empty : empties)
       all.push_back({night::no_areas, empty,
                      empty.empty() ? "an empty list" : "a list of no areas"});
+    all.push_back({night::read_only, good, "yesterday's list read-only"});
+    all.push_back({night::bad_address, good, "the address mistyped in the recipe"});
+    all.push_back({night::utf16, in_utf16(good), "a list saved in UTF-16"});
+    all.push_back({night::line_too_long, with_crs_alone(good + described_list(300)),
+                   "a list saved with a CR alone ending each line"});
     return all;
   }
 
-  // Runs a recipe, with `run_it` (given the words to run it after, for a
-  // full disk), on each of `nights`, with the list `list` in folder `fido`
-  // and yesterday's list `bcl` there; checks that a good night puts the BCL
-  // file of `made` in place, that every other night leaves yesterday's as it
-  // was, that no other file is left, and that the recipe prints what `told`
-  // says for each.
+  // Runs the recipe `recipe_text`, written each night as `recipe_name` in
+  // folder `fido` with the night's address, with `run_it` (given the words
+  // to run it after, on a small drive), on each of `nights`, with the list
+  // `list` in `fido` and yesterday's list `bcl` there; checks that a good
+  // night puts the BCL file of `made` in place, that every other night
+  // leaves yesterday's as it was, that no other file is left, and that the
+  // recipe prints what `told` says for each.
   void expect_nights(const std::function<outcome(const std::vector<std::string>&)>& run_it,
                      const std::string& list, const std::vector<night_case>& nights,
                      const areas& made_areas, const std::string& bcl,
                      const std::function<telling(night)>& told) {
+    std::size_t typed = recipe_text.find(address);
+    ASSERT_NE(typed, std::string::npos) << "the recipe gives no address";
+    ASSERT_EQ(recipe_text.find(address, typed + 1), std::string::npos) << "the recipe gives two";
+    write_file(fido / recipe_name, recipe_text);
     const std::set<std::string> before_night = names_in(fido);
     for (const night_case& n : nights) {
       SCOPED_TRACE(n.what);
+      std::string text = recipe_text;
+      if (n.kind == night::bad_address)
+        text.replace(typed, address.size(), mistyped);
+      write_file(fido / recipe_name, text);
       fs::remove(fido / list);
-      if (n.list)
+      if (n.kind == night::read_error)
+        fs::create_directory(fido / list);
+      else if (n.list)
         write_file(fido / list, *n.list);
+      fs::remove(fido / bcl);
       write_file(fido / bcl, yesterdays_list);
-      outcome result = run_it(n.kind == night::full_disk ? on_small_drive(fido, n.room)
-                                                         : std::vector<std::string>{});
+      if (n.kind == night::read_only)
+        fs::permissions(fido / bcl, fs::perms::owner_read | fs::perms::group_read |
+                                        fs::perms::others_read);
+      outcome result = run_it(n.room ? on_small_drive(fido, *n.room) : std::vector<std::string>{});
       telling expected = told(n.kind);
       EXPECT_EQ(result.console, expected.console);
       if (expected.status)
@@ -671,16 +722,31 @@ class Recipe : public Mkbcl {
     return run_command(words);
   }
 
-  // Copies the program into `fido` as MKBCL.EXE, and writes `lines` there
-  // as NIGHTLY.BAT.
+  // Copies the program into `fido` as MKBCL.EXE, and takes `lines` as the
+  // recipe NIGHTLY.BAT.
   void make_batch_file(const std::vector<std::string>& lines) {
     fs::copy_file(the.program, fido / "MKBCL.EXE", fs::copy_options::overwrite_existing);
-    write_file(fido / "NIGHTLY.BAT", text_file(lines, "\r\n"));
+    recipe_name = "NIGHTLY.BAT";
+    recipe_text = text_file(lines, "\r\n");
   }
 
-  // Runs NIGHTLY.BAT in `fido` with Windows' cmd.
-  outcome run_in_cmd() {
-    std::vector<std::string> words = {"env", "-C", fido};
+  // Runs NIGHTLY.BAT in `fido` with Windows' cmd, after the command words
+  // `before`.  On a small drive (`before` given), the usual Wine server,
+  // which opens the files, would see the folder outside the run's mount
+  // namespace: the run starts a server of its own inside it, in a prefix of
+  // its own, and ends it.  Inside, every user is root: each user outside
+  // has a prefix of its own, which root's copies from its usual one.
+  outcome run_in_cmd(const std::vector<std::string>& before) {
+    std::vector<std::string> words = before;
+    if (!before.empty())
+      words.insert(words.end(),
+                   {"sh", "-c",
+                    "usual=${TORVEX_WINE_DIR:-${TMPDIR:-/tmp}/torvex-wine}\n"
+                    "export TORVEX_WINE_DIR=\"$usual-small-drive-$1\"\n"
+                    "if [ \"$1\" = 0 ]; then export TORVEX_WINE_SEED=\"$usual\"; fi\n"
+                    "shift; \"$0\" --stop; \"$@\"; status=$?; \"$0\" --stop; exit $status",
+                    the.prefix.front(), std::to_string(geteuid())});
+    words.insert(words.end(), {"env", "-C", fido});
     words.insert(words.end(), the.prefix.begin(), the.prefix.end());
     for (const char* word : {"cmd", "/c", "NIGHTLY.BAT"})
       words.push_back(word);
@@ -688,6 +754,7 @@ class Recipe : public Mkbcl {
   }
 
   fs::path fido;
+  std::string recipe_name, recipe_text;  // as the texts show the recipe
 };
 
 bool runs_shell_recipes() {
@@ -712,13 +779,15 @@ TEST_F(Recipe, TheNightlyScriptUnderCronKeepsYesterdaysListAndSaysWhy) {
     SCOPED_TRACE("installed under "s + prefix);
     fs::remove_all(fido);
     fs::create_directory(fido);
-    write_file(fido / "nightly", script);
+    recipe_name = "nightly";
+    recipe_text = script;
+    std::vector<night_case> all = nights(real_list, {empty_list, comments_alone}, {0, small_room});
+    all.push_back({night::read_error, "", "a folder in the list's place"});
     expect_nights(
         [&](const std::vector<std::string>& before) {
           return run_as_cron(line[0].substr(command), prefix, before);
         },
-        "fidonet.na", nights(real_list, {empty_list, comments_alone}, 0), real_areas,
-        "echoes.bcl", [&](night kind) {
+        "fidonet.na", all, real_areas, "echoes.bcl", [&](night kind) {
           return told_by_mkbcl(kind, "fidonet.na", real_list, "echoes.bcl", "", 1);
         });
   }
@@ -731,9 +800,8 @@ TEST_F(Recipe, TheWindowsBatchFileKeepsYesterdaysListAndSaysWhy) {
     GTEST_SKIP() << "--windows-shell not given";
   make_batch_file(recipe({"README.md", "doc/torvex-win32.txt"}, "CD /D \"%~dp0\""));
   expect_nights(
-      [&](const std::vector<std::string>&) { return run_in_cmd(); }, "FIDONET.NA",
-      // No full disk: Wine opens files in its server, outside a mount namespace.
-      nights(real_list, {empty_list, comments_alone}, std::nullopt), real_areas, "ECHOES.BCL",
+      [&](const std::vector<std::string>& before) { return run_in_cmd(before); }, "FIDONET.NA",
+      nights(real_list, {empty_list, comments_alone}, {0, small_room}), real_areas, "ECHOES.BCL",
       [&](night kind) {
         return told_by_mkbcl(kind, "FIDONET.NA", real_list, "ECHOES.BCL", banner + well_done, 1);
       });
@@ -744,23 +812,23 @@ TEST_F(Recipe, TheDosBatchFileKeepsYesterdaysListAndSaysWhy) {
   if (!the.batch_files)
     GTEST_SKIP() << "--batch-files not given";
   make_batch_file(recipe({"README.md", "doc/torvex-dos.txt"}, "GOTO END"));
-  // A list of 10 KiB, past the room of the full disk.
-  const std::string list = real_list + described_list(300);
-  areas made = real_areas;
-  for (int i = 0; i < 300; ++i)
-    made.push_back({"AREA" + std::to_string(i), "Area number " + std::to_string(i)});
   expect_nights(
       [&](const std::vector<std::string>& before) {
-        std::vector<std::string> words = before;
+        // Every night on a disk image, as on a DOS machine's own disk, where
+        // a file keeps its read-only attribute; DOSBox's folder drive keeps
+        // none.
+        std::vector<std::string> words = before.empty() ? on_small_drive(fido, 65536) : before;
         words.insert(words.end(), the.prefix.begin(), the.prefix.end());
         // A path in `fido` maps it as drive D:, the current one.
         for (const fs::path& path : {fido / "NIGHTLY.BAT", fido / "ECHOES.BCL"})
           words.push_back(path);
         return run_command(words);
       },
-      "FIDONET.NA", nights(list, {empty_list, comments_alone}, small_room), made, "ECHOES.BCL",
-      [&](night kind) {
-        return told_by_mkbcl(kind, "FIDONET.NA", list, "ECHOES.BCL", banner + well_done,
+      // DOSBox writes a new file over a full disk's root folder: see
+      // doc/developing.md.  On small_room, the one write of the list fills it.
+      "FIDONET.NA", nights(real_list, {empty_list, comments_alone}, {small_room}), real_areas,
+      "ECHOES.BCL", [&](night kind) {
+        return told_by_mkbcl(kind, "FIDONET.NA", real_list, "ECHOES.BCL", banner + well_done,
                              std::nullopt);
       });
 }

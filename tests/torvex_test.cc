@@ -478,17 +478,50 @@ TEST_F(EndToEnd, AFifosWaitingWriterFinishesThoughEachCloseIsSlow) {
   expect_a_fifo_read_whole(dir, output, before, true);
 }
 
-// The texts' recipes for torvex, run as the texts show them; the nightly
-// ones are mkbcl's (tests/mkbcl_test.cc).
-class Recipe : public EndToEnd {};
+// The texts' recipes for torvex, run as the texts show them from sh, in
+// folder `fido`, with torvex on the PATH; the nightly ones are mkbcl's
+// (tests/mkbcl_test.cc).
+class Recipe : public EndToEnd {
+ protected:
+  void SetUp() override {
+    EndToEnd::SetUp();
+    if (the.dos_drive || the.windows_paths || the.dos_rules || !the.prefix.empty())
+      GTEST_SKIP() << "the shell recipes are for the Linux program";
+    fido = dir / "fido";
+    fs::create_directory(fido);
+    fs::permissions(fido, fs::perms::all);
+    fs::create_directory(dir / "bin");
+    fs::copy_file(the.program, dir / "bin" / "torvex");
+  }
+
+  // Writes `bytes` as `file` in `fido`, with the rights `rights`.
+  void make_list(const std::string& file, const std::string& bytes, fs::perms rights) {
+    fs::remove(fido / file);
+    write_file(fido / file, bytes);
+    fs::permissions(fido / file, rights);
+  }
+
+  // Runs `command` under sh, after the command words `before`, its errors
+  // shown on the console too.  As another user than the lists' where the
+  // tests run as root, who may read and write any file.
+  outcome in_sh(const std::string& command, const std::vector<std::string>& before = {}) {
+    std::vector<std::string> words = before;
+    if (geteuid() == 0)
+      words.insert(words.end(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    words.insert(words.end(), {"env", "-C", fido, "PATH=" + (dir / "bin").string() + ":/usr/bin:/bin",
+                               "sh", "-c", "exec 2>&1\n" + command});
+    return run_command(words);
+  }
+
+  fs::path fido;
+};
+
+const fs::perms readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
 
 // The texts' remedy for status 17 on a list that one may read but not
-// write, someone else's: given through a pipe, it converts.
+// write, someone else's: given through a pipe, it converts, and it fails as
+// torvex fails on a list of its own, on a word too long and on a full disk.
 TEST_F(Recipe, APipeConvertsAListThatYouMayReadButNotWrite) {
-  if (the.dos_drive || the.windows_paths || the.dos_rules || !the.prefix.empty())
-    GTEST_SKIP() << "the shell recipes are for the Linux program";
-  fs::path fido = dir / "fido";
-  fs::create_directory(fido);
   const std::string line = "cat echoes.na | torvex /dev/stdin echoes.new 2:5020/1.10";
   // The README's table shows the pipe escaped, as a table cell must.
   std::string in_table = line;
@@ -496,33 +529,72 @@ TEST_F(Recipe, APipeConvertsAListThatYouMayReadButNotWrite) {
   for (const auto& [text, shown] : {std::pair{"/README.md", in_table}, {"/doc/torvex.1", line}})
     EXPECT_NE(read_file(TORVEX_SOURCE_DIR + std::string(text)).find(shown), std::string::npos)
         << text << " shows another remedy";
-  fs::path bin = dir / "bin";
-  fs::create_directory(bin);
-  fs::copy_file(the.program, bin / "torvex");
-  write_file(fido / "echoes.na", "ECHO1\r\nECHO2\r\n");
-  fs::permissions(fido / "echoes.na", fs::perms::owner_read | fs::perms::group_read |
-                                          fs::perms::others_read);
-  fs::permissions(fido, fs::perms::all);
-  // As another user than the list's where the tests run as root, who may
-  // write any file.
-  std::vector<std::string> words = {"env", "-C", fido, "PATH=" + bin.string() + ":/usr/bin:/bin"};
-  if (geteuid() == 0)
-    words.insert(words.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
-  auto in_sh = [&](const std::string& command) {
-    std::vector<std::string> run_it = words;
-    for (const char* word : {"sh", "-c"})
-      run_it.push_back(word);
-    run_it.push_back(command);
-    return run_command(run_it);
-  };
+  make_list("echoes.na", "ECHO1\r\nECHO2\r\n", readable);
   EXPECT_EQ(in_sh("torvex echoes.na echoes.new 2:5020/1.10").status, 17);
-  outcome result = in_sh(line);
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.console, banner + well_done);
-  std::string made = read_file(fido / "echoes.new");
-  ASSERT_GE(made.size(), 350u) << result.console;
-  take_created(made);
-  EXPECT_EQ(made, header_without_time(address) + entries({"ECHO1", "ECHO2"}));
+  struct piped_case {
+    const char* what;
+    std::string list;
+    std::optional<int> room;  // on a small drive, the room left
+    int status;
+    std::string told;
+    std::optional<std::vector<std::string>> made;  // the tags written, where they are known
+  };
+  for (const piped_case& c :
+       {piped_case{"a good list", "ECHO1\r\nECHO2\r\n", {}, 0, well_done, {{"ECHO1", "ECHO2"}}},
+        piped_case{"a word too long", "ECHO1\r\n" + std::string(52, 'L') + "\r\nECHO2\r\n", {}, 20,
+                   "Tag too long: " + std::string(51, 'L') + "...\n", {{"ECHO1"}}},
+        piped_case{"a full disk", "ECHO1\r\nECHO2\r\n", 0, 21,
+                   "Can't write file 'echoes.new'.\n", std::nullopt}}) {
+    SCOPED_TRACE(c.what);
+    make_list("echoes.na", c.list, readable);
+    fs::remove(fido / "echoes.new");
+    outcome result = in_sh(line, c.room ? on_small_drive(fido, *c.room) : std::vector<std::string>{});
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.console, banner + c.told);
+    if (!c.made)
+      continue;
+    std::string made = read_file(fido / "echoes.new");
+    ASSERT_GE(made.size(), 350u) << result.console;
+    take_created(made);
+    EXPECT_EQ(made, header_without_time(address) + entries(*c.made));
+  }
+}
+
+// The texts' line that makes a list of tags of a real NA list keeps each
+// line's first word but a comment's, and where it finds no list to read,
+// awk says why, and the shell gets a failure.
+TEST_F(Recipe, TheAwkLineKeepsTheTagsOrSaysWhyItReadsNoList) {
+  const std::string readme = read_file(TORVEX_SOURCE_DIR "/README.md");
+  std::size_t at = readme.find("\n    awk '");
+  ASSERT_NE(at, std::string::npos) << "README.md shows no awk line";
+  const std::string line = readme.substr(at + 5, readme.find('\n', at + 1) - at - 5);
+  const std::string real_list =
+      ";  FidoNet echolist\r\nFIDONEWS   FidoNews, weekly\r\n\r\n"
+      "NETMAIL\tNetmail\r\n;RU.OLD    gone\r\nRU.FIDOTECH Technical talk\r\n";
+  struct awk_case {
+    const char* what;
+    std::optional<fs::perms> rights;  // the list's; none: it is missing
+  };
+  for (const awk_case& c : {awk_case{"a real list", readable}, awk_case{"the list missing", {}},
+                            awk_case{"a list you may not read", fs::perms::none}}) {
+    SCOPED_TRACE(c.what);
+    fs::remove(fido / "fidonet.na");
+    if (c.rights)
+      make_list("fidonet.na", real_list, *c.rights);
+    outcome result = in_sh(line);
+    if (c.rights != readable) {
+      EXPECT_NE(result.status, 0);
+      EXPECT_NE(result.console.find("fidonet.na"), std::string::npos) << result.console;
+      continue;
+    }
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.console, "");
+    std::istringstream tags(read_file(fido / "echoes.na"));
+    std::vector<std::string> kept;
+    for (std::string tag; tags >> tag;)
+      kept.push_back(tag);
+    EXPECT_EQ(kept, (std::vector<std::string>{"FIDONEWS", "NETMAIL", "RU.FIDOTECH"}));
+  }
 }
 
 // An output opened in text mode would gain a CR before each LF byte, and all
