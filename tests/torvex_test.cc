@@ -519,37 +519,47 @@ class Recipe : public EndToEnd {
 const fs::perms readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
 
 // The texts' remedy for status 17 on a list that one may read but not
-// write, someone else's: given through a pipe, it converts, and it fails as
-// torvex fails on a list of its own, on a word too long and on a full disk.
-TEST_F(Recipe, APipeConvertsAListThatYouMayReadButNotWrite) {
-  const std::string line = "cat echoes.na | torvex /dev/stdin echoes.new 2:5020/1.10";
-  // The README's table shows the pipe escaped, as a table cell must.
-  std::string in_table = line;
-  in_table.replace(in_table.find('|'), 1, "\\|");
-  for (const auto& [text, shown] : {std::pair{"/README.md", in_table}, {"/doc/torvex.1", line}})
-    EXPECT_NE(read_file(TORVEX_SOURCE_DIR + std::string(text)).find(shown), std::string::npos)
+// write, someone else's: a copy of one's own converts, and the remedy fails
+// as torvex fails on a list of its own, on a word too long and on a full
+// disk.  Where the list cannot be copied, torvex does not run: given an
+// empty or cut copy, it would say "Well done.".
+TEST_F(Recipe, ACopyOfYourOwnConvertsAListThatYouMayReadButNotWrite) {
+  const std::string line = "cat echoes.na >mine.na && torvex mine.na echoes.new 2:5020/1.10";
+  for (const char* text : {"/README.md", "/doc/torvex.1"})
+    EXPECT_NE(read_file(TORVEX_SOURCE_DIR + std::string(text)).find(line), std::string::npos)
         << text << " shows another remedy";
   make_list("echoes.na", "ECHO1\r\nECHO2\r\n", readable);
   EXPECT_EQ(in_sh("torvex echoes.na echoes.new 2:5020/1.10").status, 17);
-  struct piped_case {
+  struct copied_case {
     const char* what;
-    std::string list;
+    std::optional<std::string> list;  // none: it is missing
     std::optional<int> room;  // on a small drive, the room left
     int status;
-    std::string told;
+    std::string told;  // after torvex's banner; none where torvex does not run
     std::optional<std::vector<std::string>> made;  // the tags written, where they are known
   };
-  for (const piped_case& c :
-       {piped_case{"a good list", "ECHO1\r\nECHO2\r\n", {}, 0, well_done, {{"ECHO1", "ECHO2"}}},
-        piped_case{"a word too long", "ECHO1\r\n" + std::string(52, 'L') + "\r\nECHO2\r\n", {}, 20,
-                   "Tag too long: " + std::string(51, 'L') + "...\n", {{"ECHO1"}}},
-        piped_case{"a full disk", "ECHO1\r\nECHO2\r\n", 0, 21,
-                   "Can't write file 'echoes.new'.\n", std::nullopt}}) {
+  // The room of one page of the drive: the copy takes it, the new list finds none.
+  for (const copied_case& c :
+       {copied_case{"a good list", "ECHO1\r\nECHO2\r\n", {}, 0, well_done, {{"ECHO1", "ECHO2"}}},
+        copied_case{"a word too long", "ECHO1\r\n" + std::string(52, 'L') + "\r\nECHO2\r\n", {},
+                    20, "Tag too long: " + std::string(51, 'L') + "...\n", {{"ECHO1"}}},
+        copied_case{"a full disk", "ECHO1\r\nECHO2\r\n", 4096, 21,
+                    "Can't write file 'echoes.new'.\n", std::nullopt},
+        copied_case{"the list missing", std::nullopt, {}, 1, "", std::nullopt}}) {
     SCOPED_TRACE(c.what);
-    make_list("echoes.na", c.list, readable);
+    fs::remove(fido / "echoes.na");
+    if (c.list)
+      make_list("echoes.na", *c.list, readable);
     fs::remove(fido / "echoes.new");
+    fs::remove(fido / "mine.na");
     outcome result = in_sh(line, c.room ? on_small_drive(fido, *c.room) : std::vector<std::string>{});
     EXPECT_EQ(result.status, c.status);
+    if (!c.list) {
+      EXPECT_NE(result.console.find("echoes.na"), std::string::npos) << result.console;
+      EXPECT_EQ(result.console.find(banner), std::string::npos) << "torvex ran";
+      EXPECT_FALSE(fs::exists(fido / "echoes.new"));
+      continue;
+    }
     EXPECT_EQ(result.console, banner + c.told);
     if (!c.made)
       continue;
@@ -562,7 +572,7 @@ TEST_F(Recipe, APipeConvertsAListThatYouMayReadButNotWrite) {
 
 // The texts' line that makes a list of tags of a real NA list keeps each
 // line's first word but a comment's, and where it finds no list to read,
-// awk says why, and the shell gets a failure.
+// awk says why, the shell gets a failure, and the old list of tags stays.
 TEST_F(Recipe, TheAwkLineKeepsTheTagsOrSaysWhyItReadsNoList) {
   const std::string readme = read_file(TORVEX_SOURCE_DIR "/README.md");
   std::size_t at = readme.find("\n    awk '");
@@ -581,10 +591,12 @@ TEST_F(Recipe, TheAwkLineKeepsTheTagsOrSaysWhyItReadsNoList) {
     fs::remove(fido / "fidonet.na");
     if (c.rights)
       make_list("fidonet.na", real_list, *c.rights);
+    make_list("echoes.na", "OLDTAG\n", readable);
     outcome result = in_sh(line);
     if (c.rights != readable) {
       EXPECT_NE(result.status, 0);
       EXPECT_NE(result.console.find("fidonet.na"), std::string::npos) << result.console;
+      EXPECT_EQ(read_file(fido / "echoes.na"), "OLDTAG\n") << "the old list of tags is lost";
       continue;
     }
     EXPECT_EQ(result.status, 0);
