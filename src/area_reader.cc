@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "bcl_writer.h"
+#include "bcl_writer_entry.h"
 #include "byte_scan.h"
 #include "rules.h"
 #include "tag_buffer.h"
@@ -31,7 +33,7 @@ bool read_more(area_input& in) {
   std::size_t got = std::fread(in.block + kept, 1, io_block_size - kept, in.file);
   in.next = in.block;
   in.end = in.block + kept + got;
-  in.block[kept + got] = '\n';  // stops every scan at the bytes' end
+  in.block[kept + got] = 0x1A;  // stops every scan at the bytes' end, and is no line end
   if (got != 0)
     return true;
   if (std::ferror(in.file))
@@ -40,25 +42,32 @@ bool read_more(area_input& in) {
   return false;
 }
 
-// Returns the first byte from `at` on below `limit` (which every byte of
-// `kinds` lies below) that is of `kinds`, many bytes a scan; the LF past
-// the bytes read stops every scan at their end.
+// Returns the first byte from `at` on below `limit`, many bytes a scan; the
+// end mark past the bytes read stops every scan at their end.
+inline const unsigned char* first_below(const unsigned char* at, unsigned limit) {
+  if (dos_rules) {
+    // The DOS program's processor has no vector instructions: one compare
+    // a byte, four a round.
+    while (at[0] >= limit && at[1] >= limit && at[2] >= limit && at[3] >= limit)
+      at += 4;
+    while (*at >= limit)
+      ++at;
+    return at;
+  }
+  for (;;) {
+    unsigned before = bytes_before_below(at, limit);
+    at += before;
+    if (before != scan_span)
+      return at;
+  }
+}
+
+// Returns the first byte from `at` on that is of `kinds`, every byte of
+// which lies below `limit`.
 inline const unsigned char* first_of(const unsigned char* at, unsigned limit,
                                      unsigned char kinds) {
   for (;;) {
-    if (dos_rules) {
-      // The DOS program's processor has no vector instructions: one
-      // compare a byte, four a round.
-      while (at[0] >= limit && at[1] >= limit && at[2] >= limit && at[3] >= limit)
-        at += 4;
-      while (*at >= limit)
-        ++at;
-    } else {
-      unsigned before = bytes_before_below(at, limit);
-      at += before;
-      if (before == scan_span)
-        continue;
-    }
+    at = first_below(at, limit);
     if (classes[*at] & kinds)
       return at;
     ++at;
@@ -131,25 +140,85 @@ void area_input_start(area_input& in, std::FILE* file) {
 
 namespace {
 
-// Takes the usual line of a list of tags, a tag of 1 to 51 bytes from
-// `in.next` up to LF or CR LF inside the block, into `got`; returns false,
-// with nothing changed, for any other line.
-bool take_tag_line(area_input& in, area& got) {
-  const unsigned char* tag = in.next;
-  if (classes[*tag] != plain || *tag == ';')
-    return false;
-  const unsigned char* end = first_of(tag, 0x21, blank | line_stop);
-  const unsigned char* lf = *end == '\r' ? end + 1 : end;
-  unsigned length = static_cast<unsigned>(end - tag);
-  if (*lf != '\n' || lf == in.end || length > tag_buffer_size - 1)
-    return false;
-  ++in.line;
-  got.tag = tag;
-  got.tag_length = length;
-  got.description = end;
-  got.description_length = 0;
-  in.next = lf + 1;
-  return true;
+// A tag's bytes lie above a space's.
+const unsigned tag_limit = 0x21;
+
+// Returns where the bytes above a space's from `tag` on stop, having copied
+// them to `to`, which has room for tag_buffer_size: a scan's span of them
+// with the scan, and a longer run's tag_buffer_size.  The DOS program's copy
+// waits for the length, and is the caller's.
+inline const unsigned char* copy_tag(unsigned char* to, const unsigned char* tag) {
+  if (dos_rules)
+    return first_below(tag, tag_limit);
+  unsigned length = copy_before_below(to, tag, tag_limit);
+  if (length != scan_span)
+    return tag + length;
+  std::memcpy(to, tag, tag_buffer_size);
+  return first_below(tag + scan_span, tag_limit);
+}
+
+// Writes the entries of the usual lines from `in.next` on, each a tag of 1
+// to 51 bytes, then a line end, or white space, a description and a line
+// end, with the positions in locals and each tag and description laid
+// straight from the block into its entry; returns how many it wrote.  The
+// block's end mark is no line end, so the lines across the block's end, and
+// any other line (a comment, a blank line, a NUL, a Ctrl-Z, a line too
+// long), are read_area's.
+unsigned long write_usual_areas(area_input& in, block_output& out) {
+  const unsigned char* at = in.next;
+  unsigned char* to = room_for_entry(out);
+  const unsigned char* full = out.block + io_block_size;
+  const unsigned char* room_end = full + bcl_max_entry_size;
+  unsigned long taken = 0;
+  for (;;) {
+    unsigned char* strings = to + bcl_entry_strings_offset;
+    const unsigned char* stop = copy_tag(strings, at);
+    unsigned length = static_cast<unsigned>(stop - at);
+    if (length - 1 >= tag_buffer_size - 1 || *at == ';')
+      break;
+    if (dos_rules)
+      std::memcpy(strings, at, length);
+    const unsigned char* description = stop;
+    unsigned description_length = 0;
+    const unsigned cr_lf = '\r' | '\n' << 8;
+    if ((stop[0] | static_cast<unsigned>(stop[1]) << 8) == cr_lf) {
+      stop += 2;
+    } else if (stop[0] == '\n') {
+      ++stop;
+    } else {
+      if (classes[*stop] != blank)
+        break;
+      while (classes[*description] == blank)
+        ++description;
+      stop = first_of(description, 0x1B, line_stop);
+      if (*stop != '\n' || static_cast<unsigned>(stop - at) > max_line_length)
+        break;
+      const unsigned char* last = stop;
+      while (last != description && classes[last[-1]] == blank)
+        --last;
+      description_length = static_cast<unsigned>(last - description);
+      ++stop;
+    }
+    if (to + bcl_entry_fixed_size + length + description_length <= room_end) {
+      to += lay_area(to, length, description, description_length);
+    } else {
+      out.used = static_cast<unsigned>(to - out.block);
+      write_bcl_area(out, at, length, description, description_length);
+      to = out.block + out.used;
+    }
+    at = stop;
+    ++taken;
+    if (to >= full) {
+      out.used = static_cast<unsigned>(to - out.block);
+      to = room_for_entry(out);
+      if (out.failed)
+        break;
+    }
+  }
+  in.next = at;
+  in.line += taken;
+  out.used = static_cast<unsigned>(to - out.block);
+  return taken;
 }
 
 }  // namespace
@@ -157,8 +226,6 @@ bool take_tag_line(area_input& in, area& got) {
 bool read_area(area_input& in, area& got) {
   if (!in.started && !start(in))
     return false;
-  if (take_tag_line(in, got))
-    return true;
   while (in.next != in.end || read_more(in)) {
     ++in.line;
     const unsigned char* stop = line_stop_of(in);
@@ -192,4 +259,14 @@ bool read_area(area_input& in, area& got) {
     return true;
   }
   return false;
+}
+
+unsigned long convert_areas(area_input& in, block_output& out) {
+  unsigned long areas = 0;
+  area got;
+  while (!out.failed && read_area(in, got)) {
+    write_bcl_area(out, got.tag, got.tag_length, got.description, got.description_length);
+    areas += 1 + write_usual_areas(in, out);
+  }
+  return areas;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "block_output.h"
 #include "io_block.h"
 #include "tag_buffer.h"
 
@@ -40,7 +41,8 @@ struct area_input {
   bool started;        // the byte-order mark has been looked for
   bool at_end;         // nothing more is to be read from the file
   area_error error;
-  // An LF past the bytes read, and room for the scans that read on past it.
+  // A Ctrl-Z past the bytes read, and room for the scans and the tag copies
+  // that read on past it.
   unsigned char block[io_block_size + tag_buffer_size];
 };
 
@@ -51,5 +53,10 @@ void area_input_start(area_input& in, std::FILE* file);
 /// first byte but white space is ';').  Returns false at the end of the
 /// input, or when `in.error` says why not: `in.line` then names the line.
 bool read_area(area_input& in, area& got);
+
+/// Reads the areas to the end of the input, as read_area reads them, and
+/// writes each one's entry to `out`, until an area is not read (`in.error`
+/// says why) or a write fails (`out.failed`); returns how many it wrote.
+unsigned long convert_areas(area_input& in, block_output& out);
 
 #endif

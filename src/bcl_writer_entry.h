@@ -9,6 +9,15 @@
 //     at `entry`, which has room for the longest entry, and returns the
 //     entry's size; what lies past the entry is left undefined.
 //
+//   unsigned lay_area(unsigned char* entry, unsigned tag_length,
+//                     const unsigned char* description, unsigned description_length);
+//     lays all of mkbcl's entry but its tag, which the caller has put at
+//     entry + bcl_entry_strings_offset, at `entry`, which has room for it
+//     all, and returns the entry's size;
+//
+//   void lay_fixed(unsigned char* entry, unsigned size);
+//     lays the size and flags that begin every entry.
+//
 // The reader has found the tag's length, so it is not looked for again.
 #include <cstring>
 
@@ -47,6 +56,32 @@ inline unsigned lay_entry(unsigned char* entry, const char* tag, unsigned length
   end[2] = 0;
   unsigned size = length + bcl_entry_fixed_size;
   entry[0] = static_cast<unsigned char>(size);  // entry_length, low byte
+  return size;
+}
+
+// An entry's size and flags, those of lay_entry, byte by byte: stores that
+// the compiler merges, where a copy of them would wait for the stores.
+inline void lay_fixed(unsigned char* entry, unsigned size) {
+  entry[0] = static_cast<unsigned char>(size & 0xFF);
+  entry[1] = static_cast<unsigned char>(size >> 8);
+  entry[2] = static_cast<unsigned char>(bcl_area_mail);
+  for (unsigned i = 3; i < bcl_entry_strings_offset; ++i)
+    entry[i] = 0;
+}
+
+// Three strings, as FMail writes them: the tag, the description and an
+// empty administrator's address.
+inline unsigned lay_area(unsigned char* entry, unsigned tag_length,
+                         const unsigned char* description, unsigned description_length) {
+  unsigned size = bcl_entry_fixed_size + tag_length + description_length;
+  lay_fixed(entry, size);
+  unsigned char* at = entry + bcl_entry_strings_offset + tag_length;
+  at[0] = 0;
+  ++at;
+  if (description_length != 0)
+    std::memcpy(at, description, description_length);
+  at[description_length] = 0;
+  at[description_length + 1] = 0;
   return size;
 }
 
