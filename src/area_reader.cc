@@ -143,18 +143,28 @@ namespace {
 // A tag's bytes lie above a space's.
 const unsigned tag_limit = 0x21;
 
-// Returns where the bytes above a space's from `tag` on stop, having copied
+// Returns how many bytes above a space's lie from `tag` on, having copied
 // them to `to`, which has room for tag_buffer_size: a scan's span of them
 // with the scan, and a longer run's tag_buffer_size.  The DOS program's copy
 // waits for the length, and is the caller's.
-inline const unsigned char* copy_tag(unsigned char* to, const unsigned char* tag) {
+inline unsigned copy_tag(unsigned char* to, const unsigned char* tag) {
   if (dos_rules)
-    return first_below(tag, tag_limit);
+    return static_cast<unsigned>(first_below(tag, tag_limit) - tag);
   unsigned length = copy_before_below(to, tag, tag_limit);
   if (length != scan_span)
-    return tag + length;
+    return length;
   std::memcpy(to, tag, tag_buffer_size);
-  return first_below(tag + scan_span, tag_limit);
+  return static_cast<unsigned>(first_below(tag + scan_span, tag_limit) - tag);
+}
+
+// Returns the size of the line end at `at`, CR LF or LF, or 0 if there is
+// none.  CR and LF are tested as one number, which a compiler may load and
+// compare at once.
+inline unsigned line_end_size(const unsigned char* at) {
+  const unsigned cr_lf = '\r' | '\n' << 8;
+  if ((at[0] | static_cast<unsigned>(at[1]) << 8) == cr_lf)
+    return 2;
+  return at[0] == '\n' ? 1 : 0;
 }
 
 // Writes the entries of the usual lines from `in.next` on, each a tag of 1
@@ -172,22 +182,19 @@ unsigned long write_usual_areas(area_input& in, block_output& out) {
   unsigned long taken = 0;
   for (;;) {
     unsigned char* strings = to + bcl_entry_strings_offset;
-    const unsigned char* stop = copy_tag(strings, at);
-    unsigned length = static_cast<unsigned>(stop - at);
+    unsigned length = copy_tag(strings, at);
     if (length - 1 >= tag_buffer_size - 1 || *at == ';')
       break;
     if (dos_rules)
       std::memcpy(strings, at, length);
-    const unsigned char* description = stop;
-    unsigned description_length = 0;
-    const unsigned cr_lf = '\r' | '\n' << 8;
-    if ((stop[0] | static_cast<unsigned>(stop[1]) << 8) == cr_lf) {
-      stop += 2;
-    } else if (stop[0] == '\n') {
-      ++stop;
+    const unsigned char* stop = at + length;
+    if (unsigned size = line_end_size(stop)) {
+      to += lay_area(to, length, stop, 0);
+      at = stop + size;
     } else {
       if (classes[*stop] != blank)
         break;
+      const unsigned char* description = stop;
       while (classes[*description] == blank)
         ++description;
       stop = first_of(description, 0x1B, line_stop);
@@ -196,17 +203,16 @@ unsigned long write_usual_areas(area_input& in, block_output& out) {
       const unsigned char* last = stop;
       while (last != description && classes[last[-1]] == blank)
         --last;
-      description_length = static_cast<unsigned>(last - description);
-      ++stop;
+      unsigned description_length = static_cast<unsigned>(last - description);
+      if (to + bcl_entry_fixed_size + length + description_length <= room_end) {
+        to += lay_area(to, length, description, description_length);
+      } else {
+        out.used = static_cast<unsigned>(to - out.block);
+        write_bcl_area(out, at, length, description, description_length);
+        to = out.block + out.used;
+      }
+      at = stop + 1;
     }
-    if (to + bcl_entry_fixed_size + length + description_length <= room_end) {
-      to += lay_area(to, length, description, description_length);
-    } else {
-      out.used = static_cast<unsigned>(to - out.block);
-      write_bcl_area(out, at, length, description, description_length);
-      to = out.block + out.used;
-    }
-    at = stop;
     ++taken;
     if (to >= full) {
       out.used = static_cast<unsigned>(to - out.block);
