@@ -5,6 +5,9 @@
 #include "bcl_writer.h"
 #include "bcl_writer_entry.h"
 #include "byte_scan.h"
+#ifdef TORVEX_SSE2_SCAN
+#include "byte_scan-sse2.h"
+#endif
 #include "rules.h"
 #include "tag_buffer.h"
 
@@ -143,28 +146,87 @@ namespace {
 // A tag's bytes lie above a space's.
 const unsigned tag_limit = 0x21;
 
-// Returns how many bytes above a space's lie from `tag` on, having copied
-// them to `to`, which has room for tag_buffer_size: a scan's span of them
-// with the scan, and a longer run's tag_buffer_size.  The DOS program's copy
-// waits for the length, and is the caller's.
-inline unsigned copy_tag(unsigned char* to, const unsigned char* tag) {
-  if (dos_rules)
-    return static_cast<unsigned>(first_below(tag, tag_limit) - tag);
-  unsigned length = copy_before_below(to, tag, tag_limit);
-  if (length != scan_span)
-    return length;
-  std::memcpy(to, tag, tag_buffer_size);
-  return static_cast<unsigned>(first_below(tag + scan_span, tag_limit) - tag);
+#ifdef TORVEX_SSE2_SCAN
+// The bytes below tag_limit in a window of the block, a bit a byte, those
+// passed cleared: the next line's tag end is the lowest bit left, so that
+// no line waits for the last one's scan.
+class tag_ends {
+ public:
+  tag_ends() : base(0), low(0) {}
+
+  /// Returns where the bytes above a space's from `tag` on stop, or a
+  /// window's span on if further; every byte below tag_limit before `tag`
+  /// has been passed.
+  const unsigned char* end_from(const unsigned char* tag) {
+    if (low == 0) {
+      base = tag;
+      low = low_bytes(tag);
+      if (low == 0)
+        return tag + span;
+    }
+    return base + static_cast<unsigned>(__builtin_ctzl(low));
+  }
+
+  /// Passes the byte below tag_limit that comes first.
+  void pass() { low &= low - 1; }
+
+  /// Forgets the window, for a tag that lies further on.
+  void forget() { low = 0; }
+
+ private:
+  static const unsigned span = 8 * sizeof(unsigned long);
+  const unsigned char* base;
+  unsigned long low;  // a bit for each byte from `base` on below tag_limit
+
+  static unsigned long low_bytes(const unsigned char* at) {
+    // Only a byte no greater than the top is nothing less it.
+    __m128i top = _mm_set1_epi8(static_cast<char>(tag_limit - 1));
+    __m128i zero = _mm_setzero_si128();
+    unsigned long bits = 0;
+    for (unsigned i = 0; i < span; i += 16) {
+      __m128i rest = _mm_subs_epu8(load_16(at + i), top);
+      bits |= static_cast<unsigned long>(_mm_movemask_epi8(_mm_cmpeq_epi8(rest, zero))) << i;
+    }
+    return bits;
+  }
+};
+#else
+class tag_ends {
+ public:
+  const unsigned char* end_from(const unsigned char* tag) { return first_below(tag, tag_limit); }
+  void pass() {}
+  void forget() {}
+};
+#endif
+
+// The tag copies: a tag of up to quick_tag_length bytes is copied in two
+// copies of a fixed size, which take no branch on its length, and a longer
+// one in two more.  The DOS program's string copy takes a step for every
+// four bytes, and copies the tag alone.
+const unsigned quick_tag_length = dos_rules ? tag_buffer_size - 1 : 32;
+
+// Copies the first quick_tag_length bytes of the tag of `length` at `tag`
+// to `to`, which has room for tag_buffer_size, or on DOS the whole tag.
+inline void copy_tag_start(unsigned char* to, const unsigned char* tag, unsigned length) {
+  if (dos_rules) {
+    std::memcpy(to, tag, length);
+  } else {
+    std::memcpy(to, tag, 16);
+    std::memcpy(to + 16, tag + 16, 16);
+  }
 }
 
-// Returns the size of the line end at `at`, CR LF or LF, or 0 if there is
-// none.  CR and LF are tested as one number, which a compiler may load and
-// compare at once.
-inline unsigned line_end_size(const unsigned char* at) {
+// Copies what lies past the first quick_tag_length bytes of a longer tag.
+inline void copy_tag_rest(unsigned char* to, const unsigned char* tag) {
+  std::memcpy(to + 32, tag + 32, 16);
+  std::memcpy(to + 48, tag + 48, tag_buffer_size - 48);
+}
+
+// Returns true when the bytes at `at` are CR LF, tested as one number,
+// which a compiler may load and compare at once.
+inline bool is_cr_lf(const unsigned char* at) {
   const unsigned cr_lf = '\r' | '\n' << 8;
-  if ((at[0] | static_cast<unsigned>(at[1]) << 8) == cr_lf)
-    return 2;
-  return at[0] == '\n' ? 1 : 0;
+  return (at[0] | static_cast<unsigned>(at[1]) << 8) == cr_lf;
 }
 
 // Writes the entries of the usual lines from `in.next` on, each a tag of 1
@@ -180,17 +242,28 @@ unsigned long write_usual_areas(area_input& in, block_output& out) {
   const unsigned char* full = out.block + io_block_size;
   const unsigned char* room_end = full + bcl_max_entry_size;
   unsigned long taken = 0;
+  tag_ends ends;
   for (;;) {
+    const unsigned char* stop = ends.end_from(at);
+    unsigned length = static_cast<unsigned>(stop - at);
     unsigned char* strings = to + bcl_entry_strings_offset;
-    unsigned length = copy_tag(strings, at);
-    if (length - 1 >= tag_buffer_size - 1 || *at == ';')
+    if (length - 1 >= quick_tag_length) {
+      if (length - 1 >= tag_buffer_size - 1)
+        break;
+      copy_tag_rest(strings, at);
+    }
+    if (*at == ';')
       break;
-    if (dos_rules)
-      std::memcpy(strings, at, length);
-    const unsigned char* stop = at + length;
-    if (unsigned size = line_end_size(stop)) {
+    copy_tag_start(strings, at, length);
+    if (is_cr_lf(stop)) {
       to += lay_area(to, length, stop, 0);
-      at = stop + size;
+      ends.pass();
+      ends.pass();
+      at = stop + 2;
+    } else if (*stop == '\n') {
+      to += lay_area(to, length, stop, 0);
+      ends.pass();
+      at = stop + 1;
     } else {
       if (classes[*stop] != blank)
         break;
@@ -211,6 +284,7 @@ unsigned long write_usual_areas(area_input& in, block_output& out) {
         write_bcl_area(out, at, length, description, description_length);
         to = out.block + out.used;
       }
+      ends.forget();
       at = stop + 1;
     }
     ++taken;

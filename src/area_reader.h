@@ -11,6 +11,10 @@
 /// more, but every build's block holds this much and the rest of a block.
 const unsigned max_line_length = 4096;
 
+/// Bytes read at most past any byte of a block, 64 for the usual lines'
+/// window of 64 bits.
+const unsigned area_read_ahead = 64;
+
 /// Why the reading stopped before the end of the input, if it did.
 enum area_error {
   area_no_error,
@@ -41,9 +45,9 @@ struct area_input {
   bool started;        // the byte-order mark has been looked for
   bool at_end;         // nothing more is to be read from the file
   area_error error;
-  // A Ctrl-Z past the bytes read, and room for the scans and the tag copies
-  // that read on past it.
-  unsigned char block[io_block_size + tag_buffer_size];
+  // A Ctrl-Z past the bytes read, and room for what reads on past it: the
+  // scans, the tag copies and the usual lines' window (area_reader.cc).
+  unsigned char block[io_block_size + area_read_ahead];
 };
 
 /// Starts reading `file`, which the caller keeps open and closes.

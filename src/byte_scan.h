@@ -16,9 +16,7 @@
 //
 //   unsigned ..._copy_before_below(void* to, const void* from, unsigned limit);
 //     copies the scan_span bytes at `from` to `to` and returns
-//     ..._bytes_before_below(from, limit),
-//
-// and the chosen variant's as copy_before_below (mkbcl's tag copy).
+//     ..._bytes_before_below(from, limit).
 //
 // The build chooses (CMakeLists.txt): TORVEX_SSE2_SCAN, SSE2; or
 // TORVEX_CHOSEN_SCAN, SSE2 or the portable scan as the processor allows;
@@ -31,29 +29,21 @@
 #include "byte_scan-sse2.h"
 const unsigned scan_span = sse2_scan_span;
 #define TORVEX_SCAN sse2_bytes_before_below
-#define TORVEX_COPY_SCAN sse2_copy_before_below
 
 #elif defined(TORVEX_CHOSEN_SCAN)
 #include "byte_scan-x86.h"
 const unsigned scan_span = x86_scan_span;
 #define TORVEX_SCAN chosen_bytes_before_below
-#define TORVEX_COPY_SCAN chosen_copy_before_below
 
 #else
 const unsigned scan_span = portable_scan_span;
 #define TORVEX_SCAN portable_bytes_before_below
-#define TORVEX_COPY_SCAN portable_copy_before_below
 #endif
 
 inline unsigned bytes_before_below(const void* at, unsigned limit) {
   return TORVEX_SCAN(at, limit);
 }
 
-inline unsigned copy_before_below(void* to, const void* from, unsigned limit) {
-  return TORVEX_COPY_SCAN(to, from, limit);
-}
-
 #undef TORVEX_SCAN
-#undef TORVEX_COPY_SCAN
 
 #endif
