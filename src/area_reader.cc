@@ -199,29 +199,6 @@ class tag_ends {
 };
 #endif
 
-// The tag copies: a tag of up to quick_tag_length bytes is copied in two
-// copies of a fixed size, which take no branch on its length, and a longer
-// one in two more.  The DOS program's string copy takes a step for every
-// four bytes, and copies the tag alone.
-const unsigned quick_tag_length = dos_rules ? tag_buffer_size - 1 : 32;
-
-// Copies the first quick_tag_length bytes of the tag of `length` at `tag`
-// to `to`, which has room for tag_buffer_size, or on DOS the whole tag.
-inline void copy_tag_start(unsigned char* to, const unsigned char* tag, unsigned length) {
-  if (dos_rules) {
-    std::memcpy(to, tag, length);
-  } else {
-    std::memcpy(to, tag, 16);
-    std::memcpy(to + 16, tag + 16, 16);
-  }
-}
-
-// Copies what lies past the first quick_tag_length bytes of a longer tag.
-inline void copy_tag_rest(unsigned char* to, const unsigned char* tag) {
-  std::memcpy(to + 32, tag + 32, 16);
-  std::memcpy(to + 48, tag + 48, tag_buffer_size - 48);
-}
-
 // Returns true when the bytes at `at` are CR LF, tested as one number,
 // which a compiler may load and compare at once.
 inline bool is_cr_lf(const unsigned char* at) {
@@ -246,22 +223,15 @@ unsigned long write_usual_areas(area_input& in, block_output& out) {
   for (;;) {
     const unsigned char* stop = ends.end_from(at);
     unsigned length = static_cast<unsigned>(stop - at);
-    unsigned char* strings = to + bcl_entry_strings_offset;
-    if (length - 1 >= quick_tag_length) {
-      if (length - 1 >= tag_buffer_size - 1)
-        break;
-      copy_tag_rest(strings, at);
-    }
-    if (*at == ';')
+    if (length - 1 >= tag_buffer_size - 1 || *at == ';')
       break;
-    copy_tag_start(strings, at, length);
     if (is_cr_lf(stop)) {
-      to += lay_area(to, length, stop, 0);
+      to += lay_area(to, at, length, stop, 0);
       ends.pass();
       ends.pass();
       at = stop + 2;
     } else if (*stop == '\n') {
-      to += lay_area(to, length, stop, 0);
+      to += lay_area(to, at, length, stop, 0);
       ends.pass();
       at = stop + 1;
     } else {
@@ -278,7 +248,7 @@ unsigned long write_usual_areas(area_input& in, block_output& out) {
         --last;
       unsigned description_length = static_cast<unsigned>(last - description);
       if (to + bcl_entry_fixed_size + length + description_length <= room_end) {
-        to += lay_area(to, length, description, description_length);
+        to += lay_area(to, at, length, description, description_length);
       } else {
         out.used = static_cast<unsigned>(to - out.block);
         write_bcl_area(out, at, length, description, description_length);

@@ -53,9 +53,5 @@ void write_bcl_area(block_output& out, const unsigned char* tag, unsigned tag_le
     write_zeros(out, 2);
     return;
   }
-  unsigned char* entry = room_for_entry(out);
-  // A fixed size copies fastest, as in lay_entry; what it lays past the
-  // tag, the rest of the entry overwrites.
-  std::memcpy(entry + bcl_entry_strings_offset, tag, dos_rules ? tag_length : tag_buffer_size);
-  out.used += lay_area(entry, tag_length, description, description_length);
+  out.used += lay_area(room_for_entry(out), tag, tag_length, description, description_length);
 }

@@ -9,11 +9,11 @@
 //     at `entry`, which has room for the longest entry, and returns the
 //     entry's size; what lies past the entry is left undefined.
 //
-//   unsigned lay_area(unsigned char* entry, unsigned tag_length,
+//   unsigned lay_area(unsigned char* entry, const unsigned char* tag, unsigned tag_length,
 //                     const unsigned char* description, unsigned description_length);
-//     lays all of mkbcl's entry but its tag, which the caller has put at
-//     entry + bcl_entry_strings_offset, at `entry`, which has room for it
-//     all, and returns the entry's size;
+//     lays mkbcl's entry for the tag, from which tag_buffer_size bytes can
+//     be read, and the description at `entry`, which has room for it and for the longest
+//     entry, and returns the entry's size;
 //
 //   void lay_fixed(unsigned char* entry, unsigned size);
 //     lays the size and flags that begin every entry.
@@ -59,23 +59,44 @@ inline unsigned lay_entry(unsigned char* entry, const char* tag, unsigned length
   return size;
 }
 
+/// The longest tag that lay_area copies in two copies of 16 bytes.
+const unsigned quick_tag_length = 32;
+
 // An entry's size and flags, those of lay_entry, byte by byte: stores that
 // the compiler merges, where a copy of them would wait for the stores.
 inline void lay_fixed(unsigned char* entry, unsigned size) {
   entry[0] = static_cast<unsigned char>(size & 0xFF);
   entry[1] = static_cast<unsigned char>(size >> 8);
   entry[2] = static_cast<unsigned char>(bcl_area_mail);
-  for (unsigned i = 3; i < bcl_entry_strings_offset; ++i)
-    entry[i] = 0;
+  entry[3] = 0;
+  entry[4] = 0;
+  entry[5] = 0;
+  entry[6] = 0;
+  entry[7] = 0;
+  entry[8] = 0;
+  entry[9] = 0;
 }
 
 // Three strings, as FMail writes them: the tag, the description and an
-// empty administrator's address.
-inline unsigned lay_area(unsigned char* entry, unsigned tag_length,
+// empty administrator's address.  The tag goes in copies of 16 bytes, as in
+// lay_entry, two of them for most tags, and what they lay past it the rest
+// of the entry overwrites; on DOS, in one copy of its length.
+inline unsigned lay_area(unsigned char* entry, const unsigned char* tag, unsigned tag_length,
                          const unsigned char* description, unsigned description_length) {
+  unsigned char* at = entry + bcl_entry_strings_offset;
+  if (dos_rules) {
+    std::memcpy(at, tag, tag_length);
+  } else {
+    std::memcpy(at, tag, 16);
+    std::memcpy(at + 16, tag + 16, 16);
+    if (tag_length > quick_tag_length) {
+      std::memcpy(at + 32, tag + 32, 16);
+      std::memcpy(at + 48, tag + 48, tag_buffer_size - 48);
+    }
+  }
   unsigned size = bcl_entry_fixed_size + tag_length + description_length;
   lay_fixed(entry, size);
-  unsigned char* at = entry + bcl_entry_strings_offset + tag_length;
+  at += tag_length;
   at[0] = 0;
   ++at;
   if (description_length != 0)
