@@ -50,12 +50,14 @@ bool read_more(area_input& in) {
 inline const unsigned char* first_below(const unsigned char* at, unsigned limit) {
   if (dos_rules) {
     // The DOS program's processor has no vector instructions: one compare
-    // a byte, four a round.
+    // a byte, four a round, and the round that finds it tested no further.
     while (at[0] >= limit && at[1] >= limit && at[2] >= limit && at[3] >= limit)
       at += 4;
-    while (*at >= limit)
-      ++at;
-    return at;
+    if (at[0] < limit)
+      return at;
+    if (at[1] < limit)
+      return at + 1;
+    return at[2] < limit ? at + 2 : at + 3;
   }
   for (;;) {
     unsigned before = bytes_before_below(at, limit);
@@ -218,7 +220,7 @@ unsigned long write_usual_areas(area_input& in, block_output& out) {
   unsigned char* to = room_for_entry(out);
   const unsigned char* full = out.block + io_block_size;
   const unsigned char* room_end = full + bcl_max_entry_size;
-  unsigned long taken = 0;
+  unsigned long first_line = in.line;
   tag_ends ends;
   for (;;) {
     const unsigned char* stop = ends.end_from(at);
@@ -257,7 +259,7 @@ unsigned long write_usual_areas(area_input& in, block_output& out) {
       ends.forget();
       at = stop + 1;
     }
-    ++taken;
+    ++in.line;
     if (to >= full) {
       out.used = static_cast<unsigned>(to - out.block);
       to = room_for_entry(out);
@@ -266,9 +268,8 @@ unsigned long write_usual_areas(area_input& in, block_output& out) {
     }
   }
   in.next = at;
-  in.line += taken;
   out.used = static_cast<unsigned>(to - out.block);
-  return taken;
+  return in.line - first_line;
 }
 
 }  // namespace
