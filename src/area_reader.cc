@@ -16,14 +16,16 @@ namespace {
 // Bit values of the byte classes.
 enum byte_class {
   plain = 0,
-  blank = 1,    // white space: space, tab, VT, FF, CR
-  line_stop = 2 // LF ends the line; a NUL or a Ctrl-Z stops it too
+  blank = 1,      // white space: space, tab, VT, FF, CR
+  line_stop = 2,  // LF ends the line; a NUL or a Ctrl-Z stops it too
+  comment = 4     // ';', which makes a line that it begins a comment
 };
 
 const unsigned char classes[256] = {
   2, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 1, 1, 1, 0, 0,
   0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0,
-  1
+  1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4
 };
 
 // Moves the bytes from `in.next` on to the block's front and reads more
@@ -223,9 +225,12 @@ unsigned long write_usual_areas(area_input& in, block_output& out) {
   unsigned long first_line = in.line;
   tag_ends ends;
   for (;;) {
-    const unsigned char* stop = ends.end_from(at);
+    // The first byte, a tag's and no comment's, is tested alone.
+    if (classes[*at] != plain)
+      break;
+    const unsigned char* stop = ends.end_from(at + 1);
     unsigned length = static_cast<unsigned>(stop - at);
-    if (length - 1 >= tag_buffer_size - 1 || *at == ';')
+    if (length > tag_buffer_size - 1)
       break;
     if (is_cr_lf(stop)) {
       to += lay_area(to, at, length, stop, 0);
