@@ -63,11 +63,13 @@ TEST(UsualAreaTest, EveryTagLengthBesideEachLineEnd) {
                           std::string(end.name) + ", a tag of " + std::to_string(length));
 }
 
-// A description of `length` bytes, with white space inside it.
+// A description of `length` bytes, of word bytes and high bytes, with
+// white space inside it.
 std::string description_of(unsigned length) {
-  std::string description = word_of(length);
-  for (unsigned i = 5; i + 1 < length; i += 7)
-    description[i] = i % 2 ? ' ' : '\t';
+  std::string description;
+  for (unsigned i = 0; i < length; ++i)
+    description += i % 7 == 5 && i + 1 < length ? (i % 2 ? ' ' : '\t')
+                   : static_cast<char>(i % 3 == 2 ? 0x80 + i % 0x80 : 0x21 + (i * 7) % 0x5E);
   return description;
 }
 
@@ -109,8 +111,9 @@ TEST(UsualAreaTest, EachUnusualLineAmongUsualOnes) {
       {"Spaces", "  \t\r\n"},
       {"Indented", " AB cd\r\n"},
       {"TagTooLong", word_of(52) + " d\r\n"},
-      {"LineTooLong", "AB " + word_of(max_line_length - 2) + "\r\n"},
-      {"LongestLine", "AB " + word_of(max_line_length - 3) + "\r\n"},
+      {"LineTooLong", "AB " + description_of(max_line_length - 2) + "\n"},
+      {"LongestLine", "AB " + description_of(max_line_length - 3) + "\n"},
+      {"LongestLineAndItsCr", "AB " + description_of(max_line_length - 3) + "\r\n"},
       {"Nul", std::string("AB c\0d\r\n", 8)},
       {"CtrlZ", "AB c\x1A"},
       {"ControlByteFirst", "\x01" "AB\r\n"},
