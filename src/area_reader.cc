@@ -151,6 +151,9 @@ namespace {
 const unsigned tag_limit = 0x21;
 
 #ifdef TORVEX_SSE2_SCAN
+// A bit a byte in an unsigned long: area_read_ahead bytes at most.
+const unsigned window_span = 8 * sizeof(unsigned long);
+
 // The bytes below tag_limit in a window of the block, a bit a byte, those
 // passed cleared: the next line's tag end is the lowest bit left, so that
 // no line waits for the last one's scan.
@@ -166,7 +169,7 @@ class tag_ends {
       base = tag;
       low = low_bytes(tag);
       if (low == 0)
-        return tag + span;
+        return tag + window_span;
     }
     return base + static_cast<unsigned>(__builtin_ctzl(low));
   }
@@ -178,16 +181,16 @@ class tag_ends {
   void forget() { low = 0; }
 
  private:
-  static const unsigned span = 8 * sizeof(unsigned long);
   const unsigned char* base;
   unsigned long low;  // a bit for each byte from `base` on below tag_limit
 
   static unsigned long low_bytes(const unsigned char* at) {
-    // Only a byte no greater than the top is nothing less it.
+    // A byte no greater than the top leaves nothing when the top is taken
+    // from it.
     __m128i top = _mm_set1_epi8(static_cast<char>(tag_limit - 1));
     __m128i zero = _mm_setzero_si128();
     unsigned long bits = 0;
-    for (unsigned i = 0; i < span; i += 16) {
+    for (unsigned i = 0; i < window_span; i += 16) {
       __m128i rest = _mm_subs_epu8(load_16(at + i), top);
       bits |= static_cast<unsigned long>(_mm_movemask_epi8(_mm_cmpeq_epi8(rest, zero))) << i;
     }
