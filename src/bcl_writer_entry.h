@@ -68,13 +68,9 @@ inline void lay_fixed(unsigned char* entry, unsigned size) {
   entry[0] = static_cast<unsigned char>(size & 0xFF);
   entry[1] = static_cast<unsigned char>(size >> 8);
   entry[2] = static_cast<unsigned char>(bcl_area_mail);
-  entry[3] = 0;
-  entry[4] = 0;
-  entry[5] = 0;
-  entry[6] = 0;
-  entry[7] = 0;
-  entry[8] = 0;
-  entry[9] = 0;
+  // The rest of the flags and the reserved bytes, one store each: as a
+  // loop, the DOS program's compiler kept them a loop.
+  entry[3] = entry[4] = entry[5] = entry[6] = entry[7] = entry[8] = entry[9] = 0;
 }
 
 // Three strings, as FMail writes them: the tag, the description and an
