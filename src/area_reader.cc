@@ -2,7 +2,12 @@
 
 #include <cstring>
 
+#include "bcl_writer.h"
+#include "bcl_writer_entry.h"
 #include "byte_scan.h"
+#ifdef TORVEX_SSE2_SCAN
+#include "byte_scan-sse2.h"
+#endif
 #include "rules.h"
 #include "tag_buffer.h"
 
@@ -11,14 +16,16 @@ namespace {
 // Bit values of the byte classes.
 enum byte_class {
   plain = 0,
-  blank = 1,    // white space: space, tab, VT, FF, CR
-  line_stop = 2 // LF ends the line; a NUL or a Ctrl-Z stops it too
+  blank = 1,      // white space: space, tab, VT, FF, CR
+  line_stop = 2,  // LF ends the line; a NUL or a Ctrl-Z stops it too
+  comment = 4     // ';', which makes a line that it begins a comment
 };
 
 const unsigned char classes[256] = {
   2, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 1, 1, 1, 0, 0,
   0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0,
-  1
+  1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4
 };
 
 // Moves the bytes from `in.next` on to the block's front and reads more
@@ -31,7 +38,7 @@ bool read_more(area_input& in) {
   std::size_t got = std::fread(in.block + kept, 1, io_block_size - kept, in.file);
   in.next = in.block;
   in.end = in.block + kept + got;
-  in.block[kept + got] = '\n';  // stops every scan at the bytes' end
+  in.block[kept + got] = 0x1A;  // stops every scan at the bytes' end, and is no line end
   if (got != 0)
     return true;
   if (std::ferror(in.file))
@@ -40,25 +47,34 @@ bool read_more(area_input& in) {
   return false;
 }
 
-// Returns the first byte from `at` on below `limit` (which every byte of
-// `kinds` lies below) that is of `kinds`, many bytes a scan; the LF past
-// the bytes read stops every scan at their end.
+// Returns the first byte from `at` on below `limit`, many bytes a scan; the
+// end mark past the bytes read stops every scan at their end.
+inline const unsigned char* first_below(const unsigned char* at, unsigned limit) {
+  if (dos_rules) {
+    // The DOS program's processor has no vector instructions: one compare
+    // a byte, four a round, and the round that finds it tested no further.
+    while (at[0] >= limit && at[1] >= limit && at[2] >= limit && at[3] >= limit)
+      at += 4;
+    if (at[0] < limit)
+      return at;
+    if (at[1] < limit)
+      return at + 1;
+    return at[2] < limit ? at + 2 : at + 3;
+  }
+  for (;;) {
+    unsigned before = bytes_before_below(at, limit);
+    at += before;
+    if (before != scan_span)
+      return at;
+  }
+}
+
+// Returns the first byte from `at` on that is of `kinds`, every byte of
+// which lies below `limit`.
 inline const unsigned char* first_of(const unsigned char* at, unsigned limit,
                                      unsigned char kinds) {
   for (;;) {
-    if (dos_rules) {
-      // The DOS program's processor has no vector instructions: one
-      // compare a byte, four a round.
-      while (at[0] >= limit && at[1] >= limit && at[2] >= limit && at[3] >= limit)
-        at += 4;
-      while (*at >= limit)
-        ++at;
-    } else {
-      unsigned before = bytes_before_below(at, limit);
-      at += before;
-      if (before == scan_span)
-        continue;
-    }
+    at = first_below(at, limit);
     if (classes[*at] & kinds)
       return at;
     ++at;
@@ -131,25 +147,137 @@ void area_input_start(area_input& in, std::FILE* file) {
 
 namespace {
 
-// Takes the usual line of a list of tags, a tag of 1 to 51 bytes from
-// `in.next` up to LF or CR LF inside the block, into `got`; returns false,
-// with nothing changed, for any other line.
-bool take_tag_line(area_input& in, area& got) {
-  const unsigned char* tag = in.next;
-  if (classes[*tag] != plain || *tag == ';')
-    return false;
-  const unsigned char* end = first_of(tag, 0x21, blank | line_stop);
-  const unsigned char* lf = *end == '\r' ? end + 1 : end;
-  unsigned length = static_cast<unsigned>(end - tag);
-  if (*lf != '\n' || lf == in.end || length > tag_buffer_size - 1)
-    return false;
-  ++in.line;
-  got.tag = tag;
-  got.tag_length = length;
-  got.description = end;
-  got.description_length = 0;
-  in.next = lf + 1;
-  return true;
+// A tag's bytes lie above a space's.
+const unsigned tag_limit = 0x21;
+
+#ifdef TORVEX_SSE2_SCAN
+// A bit a byte in an unsigned long: area_read_ahead bytes at most.
+const unsigned window_span = 8 * sizeof(unsigned long);
+
+// The bytes below tag_limit in a window of the block, a bit a byte, those
+// passed cleared: the next line's tag end is the lowest bit left, so that
+// no line waits for the last one's scan.
+class tag_ends {
+ public:
+  tag_ends() : base(0), low(0) {}
+
+  /// Returns where the bytes above a space's from `tag` on stop, or a
+  /// window's span on if further; every byte below tag_limit before `tag`
+  /// has been passed.
+  const unsigned char* end_from(const unsigned char* tag) {
+    if (low == 0) {
+      base = tag;
+      low = low_bytes(tag);
+      if (low == 0)
+        return tag + window_span;
+    }
+    return base + static_cast<unsigned>(__builtin_ctzl(low));
+  }
+
+  /// Passes the byte below tag_limit that comes first.
+  void pass() { low &= low - 1; }
+
+  /// Forgets the window, for a tag that lies further on.
+  void forget() { low = 0; }
+
+ private:
+  const unsigned char* base;
+  unsigned long low;  // a bit for each byte from `base` on below tag_limit
+
+  static unsigned long low_bytes(const unsigned char* at) {
+    // A byte no greater than the top leaves nothing when the top is taken
+    // from it.
+    __m128i top = _mm_set1_epi8(static_cast<char>(tag_limit - 1));
+    __m128i zero = _mm_setzero_si128();
+    unsigned long bits = 0;
+    for (unsigned i = 0; i < window_span; i += 16) {
+      __m128i rest = _mm_subs_epu8(load_16(at + i), top);
+      bits |= static_cast<unsigned long>(_mm_movemask_epi8(_mm_cmpeq_epi8(rest, zero))) << i;
+    }
+    return bits;
+  }
+};
+#else
+class tag_ends {
+ public:
+  const unsigned char* end_from(const unsigned char* tag) { return first_below(tag, tag_limit); }
+  void pass() {}
+  void forget() {}
+};
+#endif
+
+// Returns true when the bytes at `at` are CR LF, tested as one number,
+// which a compiler may load and compare at once.
+inline bool is_cr_lf(const unsigned char* at) {
+  const unsigned cr_lf = '\r' | '\n' << 8;
+  return (at[0] | static_cast<unsigned>(at[1]) << 8) == cr_lf;
+}
+
+// Writes the entries of the usual lines from `in.next` on, each a tag of 1
+// to 51 bytes, then a line end, or white space, a description and a line
+// end, with the positions in locals and each tag and description laid
+// straight from the block into its entry; returns how many it wrote.  The
+// block's end mark is no line end, so the lines across the block's end, and
+// any other line (a comment, a blank line, a NUL, a Ctrl-Z, a line too
+// long), are read_area's.
+unsigned long write_usual_areas(area_input& in, block_output& out) {
+  const unsigned char* at = in.next;
+  unsigned char* to = room_for_entry(out);
+  const unsigned char* full = out.block + io_block_size;
+  const unsigned char* room_end = full + bcl_max_entry_size;
+  unsigned long first_line = in.line;
+  tag_ends ends;
+  for (;;) {
+    // The first byte, a tag's and no comment's, is tested alone.
+    if (classes[*at] != plain)
+      break;
+    const unsigned char* stop = ends.end_from(at + 1);
+    unsigned length = static_cast<unsigned>(stop - at);
+    if (length > tag_buffer_size - 1)
+      break;
+    if (is_cr_lf(stop)) {
+      to += lay_area(to, at, length, stop, 0);
+      ends.pass();
+      ends.pass();
+      at = stop + 2;
+    } else if (*stop == '\n') {
+      to += lay_area(to, at, length, stop, 0);
+      ends.pass();
+      at = stop + 1;
+    } else {
+      if (classes[*stop] != blank)
+        break;
+      const unsigned char* description = stop;
+      while (classes[*description] == blank)
+        ++description;
+      stop = first_of(description, 0x1B, line_stop);
+      if (*stop != '\n' || static_cast<unsigned>(stop - at) > max_line_length)
+        break;
+      const unsigned char* last = stop;
+      while (last != description && classes[last[-1]] == blank)
+        --last;
+      unsigned description_length = static_cast<unsigned>(last - description);
+      if (to + bcl_entry_fixed_size + length + description_length <= room_end) {
+        to += lay_area(to, at, length, description, description_length);
+      } else {
+        out.used = static_cast<unsigned>(to - out.block);
+        write_bcl_area(out, at, length, description, description_length);
+        to = out.block + out.used;
+      }
+      ends.forget();
+      at = stop + 1;
+    }
+    ++in.line;
+    if (to >= full) {
+      out.used = static_cast<unsigned>(to - out.block);
+      to = room_for_entry(out);
+      if (out.failed)
+        break;
+    }
+  }
+  in.next = at;
+  out.used = static_cast<unsigned>(to - out.block);
+  return in.line - first_line;
 }
 
 }  // namespace
@@ -157,8 +285,6 @@ bool take_tag_line(area_input& in, area& got) {
 bool read_area(area_input& in, area& got) {
   if (!in.started && !start(in))
     return false;
-  if (take_tag_line(in, got))
-    return true;
   while (in.next != in.end || read_more(in)) {
     ++in.line;
     const unsigned char* stop = line_stop_of(in);
@@ -192,4 +318,14 @@ bool read_area(area_input& in, area& got) {
     return true;
   }
   return false;
+}
+
+unsigned long convert_areas(area_input& in, block_output& out) {
+  unsigned long areas = 0;
+  area got;
+  while (!out.failed && read_area(in, got)) {
+    write_bcl_area(out, got.tag, got.tag_length, got.description, got.description_length);
+    areas += 1 + write_usual_areas(in, out);
+  }
+  return areas;
 }

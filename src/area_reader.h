@@ -3,12 +3,17 @@
 
 #include <cstdio>
 
+#include "block_output.h"
 #include "io_block.h"
 #include "tag_buffer.h"
 
 /// Bytes of the longest line taken, its line end aside: an entry would hold
 /// more, but every build's block holds this much and the rest of a block.
 const unsigned max_line_length = 4096;
+
+/// Bytes read at most past any byte of a block, 64 for the usual lines'
+/// window of 64 bits.
+const unsigned area_read_ahead = 64;
 
 /// Why the reading stopped before the end of the input, if it did.
 enum area_error {
@@ -40,8 +45,9 @@ struct area_input {
   bool started;        // the byte-order mark has been looked for
   bool at_end;         // nothing more is to be read from the file
   area_error error;
-  // An LF past the bytes read, and room for the scans that read on past it.
-  unsigned char block[io_block_size + tag_buffer_size];
+  // A Ctrl-Z past the bytes read, and room for what reads on past it: the
+  // scans, the tag copies and the usual lines' window (area_reader.cc).
+  unsigned char block[io_block_size + area_read_ahead];
 };
 
 /// Starts reading `file`, which the caller keeps open and closes.
@@ -51,5 +57,10 @@ void area_input_start(area_input& in, std::FILE* file);
 /// first byte but white space is ';').  Returns false at the end of the
 /// input, or when `in.error` says why not: `in.line` then names the line.
 bool read_area(area_input& in, area& got);
+
+/// Reads the areas to the end of the input, as read_area reads them, and
+/// writes each one's entry to `out`, until an area is not read (`in.error`
+/// says why) or a write fails (`out.failed`); returns how many it wrote.
+unsigned long convert_areas(area_input& in, block_output& out);
 
 #endif

@@ -38,23 +38,8 @@ void write_bcl_entry(block_output& out, const char* tag, unsigned length) {
   out.used += lay_entry(out.block + out.used, tag, length);
 }
 
-namespace {
-
-// An entry's size and flags, those of lay_entry, byte by byte: stores that
-// the compiler merges, where a copy of them would wait for the stores.
-void lay_fixed(unsigned char* entry, unsigned size) {
-  entry[0] = static_cast<unsigned char>(size & 0xFF);
-  entry[1] = static_cast<unsigned char>(size >> 8);
-  entry[2] = static_cast<unsigned char>(bcl_area_mail);
-  for (unsigned i = 3; i < bcl_entry_strings_offset; ++i)
-    entry[i] = 0;
-}
-
-}  // namespace
-
-// Three strings, as FMail writes them: the tag, the description and an
-// empty administrator's address.  An entry that fits the room kept past
-// the block is laid there at once, as lay_entry lays one.
+// An entry that fits the room kept past the block is laid there at once,
+// as lay_entry lays one.
 void write_bcl_area(block_output& out, const unsigned char* tag, unsigned tag_length,
                     const unsigned char* description, unsigned description_length) {
   unsigned size = bcl_entry_fixed_size + tag_length + description_length;
@@ -68,17 +53,5 @@ void write_bcl_area(block_output& out, const unsigned char* tag, unsigned tag_le
     write_zeros(out, 2);
     return;
   }
-  unsigned char* entry = room_for_entry(out);
-  lay_fixed(entry, size);
-  unsigned char* at = entry + bcl_entry_strings_offset;
-  // A fixed size copies fastest, as in lay_entry; what it lays past the
-  // tag, the rest of the entry overwrites.
-  std::memcpy(at, tag, dos_rules ? tag_length : tag_buffer_size);
-  at[tag_length] = 0;
-  at += tag_length + 1;
-  if (description_length != 0)
-    std::memcpy(at, description, description_length);
-  at[description_length] = 0;
-  at[description_length + 1] = 0;
-  out.used += size;
+  out.used += lay_area(room_for_entry(out), tag, tag_length, description, description_length);
 }

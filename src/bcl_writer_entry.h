@@ -9,6 +9,15 @@
 //     at `entry`, which has room for the longest entry, and returns the
 //     entry's size; what lies past the entry is left undefined.
 //
+//   unsigned lay_area(unsigned char* entry, const unsigned char* tag, unsigned tag_length,
+//                     const unsigned char* description, unsigned description_length);
+//     lays mkbcl's entry for the tag, from which tag_buffer_size bytes can
+//     be read, and the description at `entry`, which has room for it and for the longest
+//     entry, and returns the entry's size;
+//
+//   void lay_fixed(unsigned char* entry, unsigned size);
+//     lays the size and flags that begin every entry.
+//
 // The reader has found the tag's length, so it is not looked for again.
 #include <cstring>
 
@@ -47,6 +56,49 @@ inline unsigned lay_entry(unsigned char* entry, const char* tag, unsigned length
   end[2] = 0;
   unsigned size = length + bcl_entry_fixed_size;
   entry[0] = static_cast<unsigned char>(size);  // entry_length, low byte
+  return size;
+}
+
+/// The longest tag that lay_area copies in two copies of 16 bytes.
+const unsigned quick_tag_length = 32;
+
+// An entry's size and flags, those of lay_entry, byte by byte: stores that
+// the compiler merges, where a copy of them would wait for the stores.
+inline void lay_fixed(unsigned char* entry, unsigned size) {
+  entry[0] = static_cast<unsigned char>(size & 0xFF);
+  entry[1] = static_cast<unsigned char>(size >> 8);
+  entry[2] = static_cast<unsigned char>(bcl_area_mail);
+  // The rest of the flags and the reserved bytes, one store each: as a
+  // loop, the DOS program's compiler kept them a loop.
+  entry[3] = entry[4] = entry[5] = entry[6] = entry[7] = entry[8] = entry[9] = 0;
+}
+
+// Three strings, as FMail writes them: the tag, the description and an
+// empty administrator's address.  The tag goes in copies of 16 bytes, as in
+// lay_entry, two of them for most tags, and what they lay past it the rest
+// of the entry overwrites; on DOS, in one copy of its length.
+inline unsigned lay_area(unsigned char* entry, const unsigned char* tag, unsigned tag_length,
+                         const unsigned char* description, unsigned description_length) {
+  unsigned char* at = entry + bcl_entry_strings_offset;
+  if (dos_rules) {
+    std::memcpy(at, tag, tag_length);
+  } else {
+    std::memcpy(at, tag, 16);
+    std::memcpy(at + 16, tag + 16, 16);
+    if (tag_length > quick_tag_length) {
+      std::memcpy(at + 32, tag + 32, 16);
+      std::memcpy(at + 48, tag + 48, tag_buffer_size - 48);
+    }
+  }
+  unsigned size = bcl_entry_fixed_size + tag_length + description_length;
+  lay_fixed(entry, size);
+  at += tag_length;
+  at[0] = 0;
+  ++at;
+  if (description_length != 0)
+    std::memcpy(at, description, description_length);
+  at[description_length] = 0;
+  at[description_length + 1] = 0;
   return size;
 }
 

@@ -85,12 +85,7 @@ int program_main(int argc, arg_char* argv[]) {
   area_input_start(in, in_file);
   block_output_start(out, out_file);
   write_bcl_header(out, origin, utc_now());
-  area got;
-  unsigned long areas = 0;
-  while (!out.failed && read_area(in, got)) {
-    write_bcl_area(out, got.tag, got.tag_length, got.description, got.description_length);
-    ++areas;
-  }
+  unsigned long areas = convert_areas(in, out);
   bool read_closed = std::fclose(in_file) == 0;
   bool written = close_output(out);
   status = outcome(areas, read_closed, written, in_path, out_path);

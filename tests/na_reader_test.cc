@@ -10,6 +10,7 @@
 #include "na_model.h"
 #include "rules.h"
 #include "stream_fixture.h"
+#include "usual_lines.h"
 
 namespace {
 
@@ -219,42 +220,6 @@ void expect_model(const std::string& input, const std::string& what) {
   }
 }
 
-// A word of `length` bytes, of word bytes from 0x21 up and high bytes.
-std::string word_of(unsigned length) {
-  std::string word;
-  for (unsigned i = 0; i < length; ++i)
-    word += static_cast<char>(i % 3 == 2 ? 0x80 + i : 0x21 + (i * 7) % 0x5E);
-  return word;
-}
-
-struct line_end {
-  const char* name;
-  std::string bytes;
-};
-
-// What may follow a word: the usual line ends, and the bytes that end the
-// usual line's loop and hand the word to the reading of any word.
-const line_end line_ends[] = {
-    {"CrLf", "\r\n"},
-    {"Lf", "\n"},
-    {"LoneCr", "\r"},
-    {"CrCrLf", "\r\r\n"},
-    {"CrLfCrLf", "\r\n\r\n"},
-    {"LfLf", "\n\n"},
-    {"CrLfSpace", "\r\n "},
-    {"LfTab", "\n\t"},
-    {"Space", " "},
-    {"Tab", "\t"},
-    {"Nul", "\0"s},
-    {"CrLfNul", "\r\n\0"s},
-    {"CrNul", "\r\0"s},
-    {"CrLfCtrlZ", "\r\n\x1A"},
-    {"CtrlZ", "\x1A"},
-    {"CrLfControlByte", "\r\n\x01"},  // a word may start with one
-    {"ControlByte", "\x01"},          // and hold one
-    {"Nothing", ""},
-};
-
 TEST(UsualLineTest, EveryTagLengthBesideEachLineEnd) {
   for (const line_end& end : line_ends)
     for (unsigned length = 1; length <= tag_buffer_size; ++length) {
@@ -267,31 +232,6 @@ TEST(UsualLineTest, EveryTagLengthBesideEachLineEnd) {
       expect_model("FIRST\n" + word + end.bytes, what + " last");
     }
 }
-
-// `line` placed so that the first block ends `offset` bytes into it, after
-// usual lines and spaces, with usual lines after it.
-std::string across_block_end(const std::string& line, unsigned offset) {
-  std::string input;
-  while (input.size() + 40 < io_block_size - offset)
-    input += word_of(1 + input.size() % 30) + "\r\n";
-  input.resize(io_block_size - offset, ' ');
-  return input + line + "AFTER\r\nLAST\r\n";
-}
-
-// The lines whose every offset the block's end falls at; each begins after
-// a line end and ends in one.
-const line_end block_lines[] = {
-    {"Tag1", "A\r\n"},
-    {"Tag20", word_of(20) + "\r\n"},
-    {"Tag51", word_of(51) + "\r\n"},
-    {"Tag51Lf", word_of(51) + "\n"},
-    {"TooLong", word_of(52) + "\r\n"},
-    {"LoneCrBetweenWords", "AB\rCD\r\n"},  // one word under the DOS rules
-    {"CrCrLf", "AB\r\r\nCD\r\n"},
-    {"NulAfterTag", "AB\0CD\r\n"s},
-    {"CtrlZ", "AB\r\n\x1A" "CD\r\n"},
-    {"ControlByteInTag", "AB\x01" "CD\r\n"},
-};
 
 TEST(UsualLineTest, ABlockEndAtEveryOffsetOfALine) {
   for (const line_end& line : block_lines)

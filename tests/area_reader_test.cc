@@ -1,0 +1,147 @@
+// mkbcl's way: convert_areas, with its loop over the usual lines, against
+// the areas of the model, at each edge where that loop hands over to
+// read_area.
+
+#include "area_reader.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "area_model.h"
+#include "stream_fixture.h"
+#include "usual_lines.h"
+
+namespace {
+
+struct converted {
+  std::string entries;  // what convert_areas wrote
+  unsigned long count = 0;
+  area_reading reading;  // its error and line, as the model has them
+};
+
+converted convert_list(const std::string& list) {
+  std::FILE* file = stream_with(list);
+  auto in = std::make_unique<area_input>();
+  auto out = std::make_unique<block_output>();
+  std::FILE* bcl = temporary_stream();
+  area_input_start(*in, file);
+  block_output_start(*out, bcl);
+  converted c;
+  c.count = convert_areas(*in, *out);
+  EXPECT_TRUE(block_output_flush(*out));
+  c.entries = contents_of(bcl);
+  c.reading.error = in->error;
+  c.reading.line = in->error == area_no_error ? 0 : in->line;
+  std::fclose(bcl);
+  std::fclose(file);
+  return c;
+}
+
+// Checks the run on `list` against the model: its areas' entries, their
+// count, and where and why the reading stopped.
+void expect_model(const std::string& list, const std::string& what) {
+  area_reading wanted = model_areas(list);
+  converted c = convert_list(list);
+  EXPECT_TRUE(c.entries == area_entries(wanted.areas)) << what;
+  EXPECT_EQ(c.count, wanted.areas.size()) << what;
+  EXPECT_EQ(c.reading.error, wanted.error) << what;
+  EXPECT_EQ(c.reading.line, wanted.line) << what;
+}
+
+// The places of a line in a list: first, after a usual line, and last.
+void expect_model_placed(const std::string& line, const std::string& what) {
+  expect_model(line + "NEXT\r\nLAST\r\n", what + " first");
+  expect_model("FIRST\r\n" + line + "NEXT\r\nLAST\r\n", what);
+  expect_model("FIRST\n" + line, what + " last");
+}
+
+TEST(UsualAreaTest, EveryTagLengthBesideEachLineEnd) {
+  for (const line_end& end : line_ends)
+    for (unsigned length = 1; length <= tag_buffer_size; ++length)
+      expect_model_placed(word_of(length) + end.bytes,
+                          std::string(end.name) + ", a tag of " + std::to_string(length));
+}
+
+// A description of `length` bytes, of word bytes and high bytes, with
+// white space inside it.
+std::string description_of(unsigned length) {
+  std::string description;
+  for (unsigned i = 0; i < length; ++i)
+    description += i % 7 == 5 && i + 1 < length ? (i % 2 ? ' ' : '\t')
+                   : static_cast<char>(i % 3 == 2 ? 0x80 + i % 0x80 : 0x21 + (i * 7) % 0x5E);
+  return description;
+}
+
+// Descriptions of every length around the copies' and the window's sizes,
+// and up to the longest line and past it, after the tags around the
+// copies' sizes, each followed by each line end.
+TEST(UsualAreaTest, EveryDescriptionLengthToTheLineLimitBesideEachLineEnd) {
+  for (unsigned tag : {1u, 32u, 33u, 51u}) {
+    std::vector<unsigned> lengths = {127, 128, 129};
+    for (unsigned length = 1; length <= 66; ++length)
+      lengths.push_back(length);
+    unsigned longest = max_line_length - tag - 1;
+    for (unsigned length = longest - 2; length <= longest + 1; ++length)
+      lengths.push_back(length);
+    for (unsigned length : lengths)
+      for (const line_end& end : line_ends)
+        expect_model_placed(word_of(tag) + " " + description_of(length) + end.bytes,
+                            std::string(end.name) + ", a tag of " + std::to_string(tag) +
+                                " and a description of " + std::to_string(length));
+  }
+}
+
+TEST(UsualAreaTest, ABlockEndAtEveryOffsetOfALine) {
+  for (bool spaced : {false, true})
+    for (const line_end& line : block_lines)
+      for (unsigned offset = 0; offset <= line.bytes.size(); ++offset)
+        expect_model(across_block_end(line.bytes, offset, spaced),
+                     std::string(line.name) + ", the block ending " + std::to_string(offset) +
+                         " bytes into it" + (spaced ? " after spaces" : ""));
+}
+
+// The lines that the loop hands to read_area, after a run of usual lines
+// and before one: the areas around them, and the number of the line that
+// stops the reading.
+TEST(UsualAreaTest, EachUnusualLineAmongUsualOnes) {
+  const line_end unusual[] = {
+      {"Comment", "; c\r\n"},
+      {"Blank", "\r\n"},
+      {"Spaces", "  \t\r\n"},
+      {"Indented", " AB cd\r\n"},
+      {"TagTooLong", word_of(52) + " d\r\n"},
+      {"LineTooLong", "AB " + description_of(max_line_length - 2) + "\n"},
+      {"LongestLine", "AB " + description_of(max_line_length - 3) + "\n"},
+      {"LongestLineAndItsCr", "AB " + description_of(max_line_length - 3) + "\r\n"},
+      {"Nul", std::string("AB c\0d\r\n", 8)},
+      {"CtrlZ", "AB c\x1A"},
+      {"ControlByteFirst", "\x01" "AB\r\n"},
+  };
+  for (const line_end& line : unusual)
+    for (unsigned before : {0u, 1u, 7u})
+      for (bool described : {false, true}) {
+        std::string list;
+        for (unsigned i = 0; i < before; ++i)
+          list += word_of(1 + i) + (described ? " Area " + std::to_string(i) : "") + "\r\n";
+        expect_model(list + line.bytes + "NEXT One\r\nLAST\n",
+                     std::string(line.name) + " after " + std::to_string(before) +
+                         (described ? " described" : "") + " lines");
+      }
+}
+
+// Usual lines of every length fill many output blocks, entries crossing
+// each block's end, and some of them too large to be laid in the room kept
+// past the block.
+TEST(UsualAreaTest, ManyUsualLinesFillManyBlocksInOrder) {
+  std::string list;
+  for (unsigned i = 0; list.size() < 5 * io_block_size; ++i) {
+    list += word_of(1 + i % 51);
+    if (i % 3 != 0)
+      list += " " + description_of(i % 5 == 0 ? 100 + i % 900 : i % 60);
+    list += i % 7 == 0 ? "\n" : "\r\n";
+  }
+  expect_model(list, "many lines");
+}
+
+}  // namespace
