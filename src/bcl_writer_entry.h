@@ -6,8 +6,8 @@
 //   unsigned lay_entry(unsigned char* entry, const char* tag, unsigned length);
 //     lays the entry for the `length` characters at `tag`, from which
 //     tag_buffer_size bytes can be read (a tag buffer, or the reader's block),
-//     at `entry`, which has room for the longest entry, and returns the
-//     entry's size; what lies past the entry is left undefined.
+//     at `entry`, which has room for the longest entry and a byte more, and
+//     returns the entry's size; what lies past the entry is left undefined.
 //
 // The reader has found the tag's length, so it is not looked for again.
 #include <cstring>
@@ -23,6 +23,8 @@
 // more.  The DOS program's string copy takes a step for every four bytes,
 // and copies the tag alone.
 inline unsigned lay_entry(unsigned char* entry, const char* tag, unsigned length) {
+  unsigned size = length + bcl_entry_fixed_size;
+  entry[0] = static_cast<unsigned char>(size);  // entry_length, low byte
   entry[1] = 0;
   entry[2] = static_cast<unsigned char>(bcl_area_mail);  // flags1
   entry[3] = 0;
@@ -45,8 +47,7 @@ inline unsigned lay_entry(unsigned char* entry, const char* tag, unsigned length
   end[0] = 0;
   end[1] = 0;
   end[2] = 0;
-  unsigned size = length + bcl_entry_fixed_size;
-  entry[0] = static_cast<unsigned char>(size);  // entry_length, low byte
+  end[3] = 0;  // past the entry: the four zeros take one store
   return size;
 }
 

@@ -145,7 +145,7 @@ const unsigned char* end_of_word_bytes(const unsigned char* at) {
 inline unsigned usual_line_end(const unsigned char* stop) {
   const unsigned cr_lf = '\r' | '\n' << 8;
   unsigned size = 2;
-  if ((stop[0] | static_cast<unsigned>(stop[1]) << 8) != cr_lf) {
+  if (__builtin_expect((stop[0] | static_cast<unsigned>(stop[1]) << 8) != cr_lf, 0)) {
     if (stop[0] != '\n')
       return 0;
     size = 1;
