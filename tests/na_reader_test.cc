@@ -255,6 +255,29 @@ const line_end line_ends[] = {
     {"Nothing", ""},
 };
 
+// Usual lines of `size` bytes in all, 0 or 2 and more.
+std::string usual_lines_of(unsigned size) {
+  std::string lines;
+  while (size > 32) {
+    lines += word_of(18) + "\r\n";
+    size -= 20;
+  }
+  if (size == 2)
+    return lines + "F\n";
+  return size == 0 ? lines : lines + word_of(size - 2) + "\r\n";
+}
+
+// `line` at every offset of the first three windows of the SSE2 loop's 32
+// or 64 bytes, which start where the loop starts: at the word after one
+// that the loop left (a word with a control byte, here), which usual lines
+// then move `line` from.
+std::string at_every_window_offset(const std::string& line) {
+  std::string input = "FIRST\r\n";
+  for (unsigned shift = 0; shift < 3 * 64; shift += shift == 0 ? 2 : 1)
+    input += "LEFT\x01\r\n" + usual_lines_of(shift) + line;
+  return input + "LEFT\x01\r\nNEXT\r\nLAST\r\n";
+}
+
 TEST(UsualLineTest, EveryTagLengthBesideEachLineEnd) {
   for (const line_end& end : line_ends)
     for (unsigned length = 1; length <= tag_buffer_size; ++length) {
@@ -265,6 +288,8 @@ TEST(UsualLineTest, EveryTagLengthBesideEachLineEnd) {
       expect_model(word + end.bytes + "NEXT\r\nLAST\r\n", what + " first");
       expect_model("FIRST\r\n" + word + end.bytes + "NEXT\r\nLAST\r\n", what);
       expect_model("FIRST\n" + word + end.bytes, what + " last");
+      expect_model(at_every_window_offset(word + end.bytes + "NEXT\r\n"),
+                   what + " at every offset of a window");
     }
 }
 
