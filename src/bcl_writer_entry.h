@@ -16,12 +16,13 @@
 #include "rules.h"
 #include "tag_buffer.h"
 
-// Byte by byte, the stores leave the compiler to merge them.  A whole tag
-// buffer's bytes are copied, which takes no branch on the length: the
-// longest entry's room holds them.  They go in copies of 16 bytes, since a
-// compiler may take a string instruction for one copy of 52, which costs
-// more.  The DOS program's string copy takes a step for every four bytes,
-// and copies the tag alone.
+// Byte by byte, the stores leave the compiler to merge them.  The tag goes
+// in fixed copies of 16 bytes, since a compiler may take a string
+// instruction for one copy of 52, which costs more: 32 bytes, which hold
+// nearly every tag of a real list, so that the one branch on the length
+// is nearly always the same way, and a whole tag buffer's beyond them; the
+// longest entry's room holds them.  The DOS program's string copy takes a
+// step for every four bytes, and copies the tag alone.
 inline unsigned lay_entry(unsigned char* entry, const char* tag, unsigned length) {
   unsigned size = length + bcl_entry_fixed_size;
   entry[0] = static_cast<unsigned char>(size);  // entry_length, low byte
@@ -38,10 +39,12 @@ inline unsigned lay_entry(unsigned char* entry, const char* tag, unsigned length
   if (dos_rules) {
     std::memcpy(strings, tag, length);
   } else {
-    unsigned done = 0;
-    for (; done + 16 <= tag_buffer_size; done += 16)
-      std::memcpy(strings + done, tag + done, 16);
-    std::memcpy(strings + done, tag + done, tag_buffer_size - done);
+    std::memcpy(strings, tag, 16);
+    std::memcpy(strings + 16, tag + 16, 16);
+    if (length > 32) {
+      std::memcpy(strings + 32, tag + 32, 16);
+      std::memcpy(strings + 48, tag + 48, tag_buffer_size - 48);
+    }
   }
   unsigned char* end = strings + length;
   end[0] = 0;

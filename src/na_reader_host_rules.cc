@@ -55,7 +55,7 @@ TORVEX_SSE2 inline void sse2_write_usual_entries_by_window(na_input& in, block_o
       bits = ahead & ~static_cast<unsigned long>(at > base);
       ahead = sse2_bits_below(base + sse2_window, last_separator + 1);
     }
-    unsigned low = static_cast<unsigned>(__builtin_ctzl(bits));
+    unsigned long low = static_cast<unsigned long>(__builtin_ctzl(bits));
     const unsigned char* stop = base + low;
     unsigned length = static_cast<unsigned>(stop - at);
     unsigned line_end = usual_line_end(stop);
