@@ -326,6 +326,19 @@ TEST(UsualLineTest, ABlockEndAtEveryOffsetOfALine) {
                        " bytes into it");
 }
 
+// The loop starts at the second word, so that 1 to 128 spaces after the
+// first put the SSE2 loop's windows at every offset of the block's end, as
+// usual lines run up to it and past it: no window reads past the block's
+// readable end (AddressSanitizer sees any that does).
+TEST(UsualLineTest, TheWindowsMeetTheBlockEndAtEveryOffset) {
+  for (unsigned spaces = 1; spaces <= 128; ++spaces) {
+    std::string input = "F" + std::string(spaces, ' ');
+    for (unsigned i = 0; input.size() < io_block_size + 100; ++i)
+      input += word_of(1 + (i * 7 + spaces) % 25) + "\r\n";
+    expect_model(input, std::to_string(spaces) + " spaces after the first word");
+  }
+}
+
 // Many usual lines of every length fill many output blocks, entries
 // crossing each block's end.
 TEST(UsualLineTest, ManyUsualLinesFillManyBlocksInOrder) {
