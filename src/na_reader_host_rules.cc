@@ -25,55 +25,68 @@ inline const unsigned char* first_low_byte(const unsigned char* at) {
 }
 
 #if defined(TORVEX_SSE2_SCAN) || defined(TORVEX_CHOSEN_SCAN)
-// The usual lines' loop of the SSE2 scan.  Where each word ends is found in
-// windows whose places are fixed as the loop starts, each a bit for each of
-// its low bytes, so that one word's end waits on no load that the word
-// before it ended: the loop runs at the pace of its work, not of the scan's
-// latency.  The words near the block's end, past the last window that the
-// block's padding holds, are read_na_tag's, as are any the other loop leaves.
+// The SSE2 loop over the usual lines finds where each word ends in windows
+// whose places are fixed as it starts, a bit for each low byte, so that a
+// word's end waits on no load that the word before it ended: it runs at the
+// pace of its work, not of the scan's latency.
+struct window_loop {
+  const unsigned char* at;    // the next word
+  const unsigned char* base;  // the window's first byte
+  // The last window's place whose next one the block's padding holds.
+  const unsigned char* last;
+  unsigned long bits;   // the window's low bytes from `at` on
+  unsigned long ahead;  // the next window's, found before they are needed
+  unsigned char* to;
+  const unsigned char* full;
+};
+
+// Writes the entry of the usual line at `w.at`; returns false where it
+// finds none, the line then being read_na_tag's, as are the words past the
+// last window.
+TORVEX_SSE2 inline bool take_usual_line(window_loop& w, block_output& out) {
+  while (w.bits == 0) {
+    w.base += sse2_window;
+    if (w.base > w.last)
+      return false;
+    // The LF of a CR LF may open the window, before `at`.
+    w.bits = w.ahead & ~static_cast<unsigned long>(w.at > w.base);
+    w.ahead = sse2_bits_below(w.base + sse2_window, last_separator + 1);
+  }
+  unsigned long low = static_cast<unsigned long>(__builtin_ctzl(w.bits));
+  const unsigned char* stop = w.base + low;
+  unsigned length = static_cast<unsigned>(stop - w.at);
+  unsigned line_end = usual_line_end(stop);
+  if (line_end == 0 || length - 1 >= tag_buffer_size - 1)
+    return false;
+  w.to += lay_entry(w.to, reinterpret_cast<const char*>(w.at), length);
+  w.at = stop + line_end;
+  // The line end's bits and the one after it, which the next word's first
+  // byte leaves clear after an LF.
+  w.bits &= 0 - (4UL << low);
+  if (w.to >= w.full) {
+    out.used = static_cast<unsigned>(w.to - out.block);
+    w.to = room_for_entry(out);
+  }
+  return true;
+}
+
 TORVEX_SSE2 inline void sse2_write_usual_entries_by_window(na_input& in, block_output& out) {
-  const unsigned char* at = in.next;
-  const unsigned char* base = at;
-  // Bytes from `base` to the readable end of the block, which must hold
-  // the window at `base` and the one after it.
-  unsigned readable = static_cast<unsigned>(in.end - base) + tag_buffer_size;
+  window_loop w;
+  w.at = in.next;
+  w.base = w.at;
+  unsigned readable = static_cast<unsigned>(in.end - w.base) + tag_buffer_size;
   if (readable < 2 * sse2_window)
     return;
-  unsigned long bits = sse2_bits_below(base, last_separator + 1);
-  // The next window's bits, found before they are needed, so that the
-  // mispredicted step to it does not wait for them too.
-  unsigned long ahead = sse2_bits_below(base + sse2_window, last_separator + 1);
-  unsigned char* to = room_for_entry(out);
-  const unsigned char* full = out.block + io_block_size;
-  for (;;) {
-    while (bits == 0) {
-      base += sse2_window;
-      readable -= sse2_window;
-      if (readable < 2 * sse2_window)
-        goto done;
-      // The LF of a CR LF may open the window, before `at`.
-      bits = ahead & ~static_cast<unsigned long>(at > base);
-      ahead = sse2_bits_below(base + sse2_window, last_separator + 1);
-    }
-    unsigned long low = static_cast<unsigned long>(__builtin_ctzl(bits));
-    const unsigned char* stop = base + low;
-    unsigned length = static_cast<unsigned>(stop - at);
-    unsigned line_end = usual_line_end(stop);
-    if (line_end == 0 || length - 1 >= tag_buffer_size - 1)
-      break;
-    to += lay_entry(to, reinterpret_cast<const char*>(at), length);
-    at = stop + line_end;
-    // The line end's bits and the one after it, which `at`'s word byte
-    // leaves clear after an LF.
-    bits &= 0 - (4UL << low);
-    if (to >= full) {
-      out.used = static_cast<unsigned>(to - out.block);
-      to = room_for_entry(out);
-    }
+  w.last = w.base + (readable - 2 * sse2_window);
+  w.bits = sse2_bits_below(w.base, last_separator + 1);
+  w.ahead = sse2_bits_below(w.base + sse2_window, last_separator + 1);
+  w.to = room_for_entry(out);
+  w.full = out.block + io_block_size;
+  // Two lines a round, which the compiler schedules side by side.
+  while (take_usual_line(w, out) && take_usual_line(w, out)) {
   }
-done:
-  in.next = at;
-  out.used = static_cast<unsigned>(to - out.block);
+  in.next = w.at;
+  out.used = static_cast<unsigned>(w.to - out.block);
 }
 #endif
 
