@@ -6,8 +6,8 @@
 //   unsigned lay_entry(unsigned char* entry, const char* tag, unsigned length);
 //     lays the entry for the `length` characters at `tag`, from which
 //     tag_buffer_size bytes can be read (a tag buffer, or the reader's block),
-//     at `entry`, which has room for the longest entry, and returns the
-//     entry's size; what lies past the entry is left undefined.
+//     at `entry`, which has room for the longest entry and a byte more, and
+//     returns the entry's size; what lies past the entry is left undefined.
 //
 //   unsigned lay_area(unsigned char* entry, const unsigned char* tag, unsigned tag_length,
 //                     const unsigned char* description, unsigned description_length);
@@ -18,6 +18,9 @@
 //   void lay_fixed(unsigned char* entry, unsigned size);
 //     lays the size and flags that begin every entry.
 //
+//   void copy_tag(unsigned char* at, const unsigned char* tag, unsigned length);
+//     copies the tag for both, and may lay bytes past it.
+//
 // The reader has found the tag's length, so it is not looked for again.
 #include <cstring>
 
@@ -25,13 +28,33 @@
 #include "rules.h"
 #include "tag_buffer.h"
 
-// Byte by byte, the stores leave the compiler to merge them.  A whole tag
-// buffer's bytes are copied, which takes no branch on the length: the
-// longest entry's room holds them.  They go in copies of 16 bytes, since a
-// compiler may take a string instruction for one copy of 52, which costs
-// more.  The DOS program's string copy takes a step for every four bytes,
-// and copies the tag alone.
+/// The longest tag that copy_tag copies in two copies of 16 bytes.
+const unsigned quick_tag_length = 32;
+
+// The tag goes in fixed copies of 16 bytes, since a compiler may take a
+// string instruction for one copy of 52, which costs more: 32 bytes, which
+// hold nearly every tag of a real list, so that the one branch on the
+// length is nearly always the same way, and a whole tag buffer's beyond
+// them; the longest entry's room holds them, and what they lay past the
+// tag the rest of the entry overwrites.  The DOS program's string copy
+// takes a step for every four bytes, and copies the tag alone.
+inline void copy_tag(unsigned char* at, const unsigned char* tag, unsigned length) {
+  if (dos_rules) {
+    std::memcpy(at, tag, length);
+    return;
+  }
+  std::memcpy(at, tag, 16);
+  std::memcpy(at + 16, tag + 16, 16);
+  if (length > quick_tag_length) {
+    std::memcpy(at + 32, tag + 32, 16);
+    std::memcpy(at + 48, tag + 48, tag_buffer_size - 48);
+  }
+}
+
+// Byte by byte, the stores leave the compiler to merge them.
 inline unsigned lay_entry(unsigned char* entry, const char* tag, unsigned length) {
+  unsigned size = length + bcl_entry_fixed_size;
+  entry[0] = static_cast<unsigned char>(size);  // entry_length, low byte
   entry[1] = 0;
   entry[2] = static_cast<unsigned char>(bcl_area_mail);  // flags1
   entry[3] = 0;
@@ -42,25 +65,14 @@ inline unsigned lay_entry(unsigned char* entry, const char* tag, unsigned length
   entry[8] = 0;
   entry[9] = 0;
   unsigned char* strings = entry + bcl_entry_strings_offset;
-  if (dos_rules) {
-    std::memcpy(strings, tag, length);
-  } else {
-    unsigned done = 0;
-    for (; done + 16 <= tag_buffer_size; done += 16)
-      std::memcpy(strings + done, tag + done, 16);
-    std::memcpy(strings + done, tag + done, tag_buffer_size - done);
-  }
+  copy_tag(strings, reinterpret_cast<const unsigned char*>(tag), length);
   unsigned char* end = strings + length;
   end[0] = 0;
   end[1] = 0;
   end[2] = 0;
-  unsigned size = length + bcl_entry_fixed_size;
-  entry[0] = static_cast<unsigned char>(size);  // entry_length, low byte
+  end[3] = 0;  // past the entry: the four zeros take one store
   return size;
 }
-
-/// The longest tag that lay_area copies in two copies of 16 bytes.
-const unsigned quick_tag_length = 32;
 
 // An entry's size and flags, those of lay_entry, byte by byte: stores that
 // the compiler merges, where a copy of them would wait for the stores.
@@ -74,22 +86,11 @@ inline void lay_fixed(unsigned char* entry, unsigned size) {
 }
 
 // Three strings, as FMail writes them: the tag, the description and an
-// empty administrator's address.  The tag goes in copies of 16 bytes, as in
-// lay_entry, two of them for most tags, and what they lay past it the rest
-// of the entry overwrites; on DOS, in one copy of its length.
+// empty administrator's address.
 inline unsigned lay_area(unsigned char* entry, const unsigned char* tag, unsigned tag_length,
                          const unsigned char* description, unsigned description_length) {
   unsigned char* at = entry + bcl_entry_strings_offset;
-  if (dos_rules) {
-    std::memcpy(at, tag, tag_length);
-  } else {
-    std::memcpy(at, tag, 16);
-    std::memcpy(at + 16, tag + 16, 16);
-    if (tag_length > quick_tag_length) {
-      std::memcpy(at + 32, tag + 32, 16);
-      std::memcpy(at + 48, tag + 48, tag_buffer_size - 48);
-    }
-  }
+  copy_tag(at, tag, tag_length);
   unsigned size = bcl_entry_fixed_size + tag_length + description_length;
   lay_fixed(entry, size);
   at += tag_length;

@@ -31,7 +31,7 @@ bool block_output_flush(block_output& out);
 /// Writes the `count` bytes at `bytes`.
 void write_bytes(block_output& out, const void* bytes, unsigned count);
 
-/// Returns where the next bytes go, bcl_max_entry_size of them at most,
+/// Returns where the next bytes go, bcl_max_entry_size of them and a byte more at most,
 /// having written out a full block first if need be; the caller lays them
 /// there and adds their count to `used`.
 unsigned char* room_for_entry(block_output& out);

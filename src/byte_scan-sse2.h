@@ -47,6 +47,25 @@ TORVEX_SSE2 inline unsigned sse2_copy_before_below(void* to, const void* from,
   return first_at_most(low, high, limit);
 }
 
+/// Bytes of a window of sse2_bits_below: one for each bit of an unsigned long.
+const unsigned sse2_window = 8 * sizeof(unsigned long);
+
+/// Returns a bit, lowest first, for each of the sse2_window bytes at `at`
+/// that lies below `limit` (1 to 128); all of them must be readable.
+TORVEX_SSE2 inline unsigned long sse2_bits_below(const void* at, unsigned limit) {
+  const unsigned char* bytes = static_cast<const unsigned char*>(at);
+  __m128i top = _mm_set1_epi8(static_cast<char>(limit - 1));
+  __m128i zero = _mm_setzero_si128();
+  unsigned long bits = 0;
+  // A byte no greater than `top` is all that `top` takes to nothing.
+  for (unsigned done = 0; done < sse2_window; done += 16) {
+    __m128i over = _mm_subs_epu8(load_16(bytes + done), top);
+    unsigned found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(over, zero)));
+    bits |= static_cast<unsigned long>(found) << done;
+  }
+  return bits;
+}
+
 /// The tag copy of bcl2na's usual entries with the SSE2 scan (see
 /// tag_copy.h).
 struct sse2_tag_copy {

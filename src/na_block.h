@@ -144,9 +144,10 @@ const unsigned char* end_of_word_bytes(const unsigned char* at) {
 // which a compiler may load and compare at once.
 inline unsigned usual_line_end(const unsigned char* stop) {
   const unsigned cr_lf = '\r' | '\n' << 8;
+  unsigned two = stop[0] | static_cast<unsigned>(stop[1]) << 8;
   unsigned size = 2;
-  if ((stop[0] | static_cast<unsigned>(stop[1]) << 8) != cr_lf) {
-    if (stop[0] != '\n')
+  if (__builtin_expect(two != cr_lf, 0)) {
+    if ((two & 0xFF) != '\n')
       return 0;
     size = 1;
   }

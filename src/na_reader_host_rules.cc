@@ -24,12 +24,78 @@ inline const unsigned char* first_low_byte(const unsigned char* at) {
   return first_low_byte_by<bytes_before_below, scan_span>(at);
 }
 
+#if defined(TORVEX_SSE2_SCAN) || defined(TORVEX_CHOSEN_SCAN)
+// The SSE2 loop over the usual lines finds where each word ends in windows
+// whose places are fixed as it starts, a bit for each low byte, so that a
+// word's end waits on no load that the word before it ended: it runs at the
+// pace of its work, not of the scan's latency.
+struct window_loop {
+  const unsigned char* at;    // the next word
+  const unsigned char* base;  // the window's first byte
+  // The last window's place whose next one the block's padding holds.
+  const unsigned char* last;
+  unsigned long bits;   // the window's low bytes from `at` on
+  unsigned long ahead;  // the next window's, found before they are needed
+  unsigned char* to;
+  const unsigned char* full;
+};
+
+// Writes the entry of the usual line at `w.at`; returns false where it
+// finds none, the line then being read_na_tag's, as are the words past the
+// last window.
+TORVEX_SSE2 inline bool take_usual_line(window_loop& w, block_output& out) {
+  while (w.bits == 0) {
+    w.base += sse2_window;
+    if (w.base > w.last)
+      return false;
+    // The LF of a CR LF may open the window, before `at`.
+    w.bits = w.ahead & ~static_cast<unsigned long>(w.at > w.base);
+    w.ahead = sse2_bits_below(w.base + sse2_window, last_separator + 1);
+  }
+  unsigned long low = static_cast<unsigned long>(__builtin_ctzl(w.bits));
+  const unsigned char* stop = w.base + low;
+  unsigned length = static_cast<unsigned>(stop - w.at);
+  unsigned line_end = usual_line_end(stop);
+  if (line_end == 0 || length - 1 >= tag_buffer_size - 1)
+    return false;
+  w.to += lay_entry(w.to, reinterpret_cast<const char*>(w.at), length);
+  w.at = stop + line_end;
+  // The line end's bits and the one after it, which the next word's first
+  // byte leaves clear after an LF.
+  w.bits &= 0 - (4UL << low);
+  if (w.to >= w.full) {
+    out.used = static_cast<unsigned>(w.to - out.block);
+    w.to = room_for_entry(out);
+  }
+  return true;
+}
+
+TORVEX_SSE2 inline void sse2_write_usual_entries_by_window(na_input& in, block_output& out) {
+  window_loop w;
+  w.at = in.next;
+  w.base = w.at;
+  unsigned readable = static_cast<unsigned>(in.end - w.base) + tag_buffer_size;
+  if (readable < 2 * sse2_window)
+    return;
+  w.last = w.base + (readable - 2 * sse2_window);
+  w.bits = sse2_bits_below(w.base, last_separator + 1);
+  w.ahead = sse2_bits_below(w.base + sse2_window, last_separator + 1);
+  w.to = room_for_entry(out);
+  w.full = out.block + io_block_size;
+  // Two lines a round, which the compiler schedules side by side.
+  while (take_usual_line(w, out) && take_usual_line(w, out)) {
+  }
+  in.next = w.at;
+  out.used = static_cast<unsigned>(w.to - out.block);
+}
+#endif
+
 #ifdef TORVEX_CHOSEN_SCAN
 // Each is the loop with its scan inlined, chosen once a run of usual lines
 // rather than called through a pointer once a word.
 __attribute__((flatten)) TORVEX_SSE2 void sse2_write_usual_entries(
     na_input& in, block_output& out) {
-  write_usual_entries_with<first_low_byte_by<sse2_bytes_before_below, sse2_scan_span> >(in, out);
+  sse2_write_usual_entries_by_window(in, out);
 }
 
 __attribute__((flatten)) void portable_write_usual_entries(na_input& in, block_output& out) {
@@ -42,6 +108,10 @@ void write_usual_entries(na_input& in, block_output& out) {
     sse2_write_usual_entries(in, out);
   else
     portable_write_usual_entries(in, out);
+}
+#elif defined(TORVEX_SSE2_SCAN)
+void write_usual_entries(na_input& in, block_output& out) {
+  sse2_write_usual_entries_by_window(in, out);
 }
 #else
 void write_usual_entries(na_input& in, block_output& out) {

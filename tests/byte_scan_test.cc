@@ -94,7 +94,12 @@ const scan_case scan_cases[] = {
     {"SpaceAt24", after(24, ' '), 0x21, 24},
     {"SpaceAt31", after(31, ' '), 0x21, 31},
     {"SpaceAt32", after(32, ' '), 0x21, 32},
-    {"NoneAtAll", std::string(60, 'W'), 0x21, none},
+    {"SpaceAt47", after(47, ' '), 0x21, 47},
+    {"SpaceAt48", after(48, ' '), 0x21, 48},
+    {"SpaceAt63", after(63, ' '), 0x21, 63},
+    {"SpaceAt64", after(64, ' '), 0x21, 64},
+    {"NoneAtAll", std::string(70, 'W'), 0x21, none},
+    {"LineEndsAcrossChunks", "A\r\nBCDEFGHIJKLMN\r\nOPQRSTUVWXYZabcd\r\nefghijklmnopqr\nstu\r\n", 0x21, 1},
     {"TheFirstOfTwo", "AB\tC D", 0x21, 2},
     {"HighBytesAreNotBelow", "\x80\xFF\xA0\xE9\xC4\x81\xFE\x90 ", 0x21, 8},
     {"TheLimitItselfIsNotBelow", "!!!!!!!!!! ", 0x21, 10},
@@ -150,6 +155,31 @@ INSTANTIATE_TEST_SUITE_P(Scans, CopyingScanTest,
                          testing::Combine(testing::ValuesIn(copying_scans()),
                                           testing::ValuesIn(scan_cases)),
                          case_name);
+
+#ifdef TORVEX_TEST_SSE2
+class WindowTest : public testing::TestWithParam<scan_case> {};
+
+// The SSE2 loop's windows: a bit for each byte below the limit, lowest
+// first, and none for any other.
+TEST_P(WindowTest, HasABitForEachByteBelowTheLimitAndNoOther) {
+  const scan_case& c = GetParam();
+  if (!runs_here({"sse2", sse2_scan_span, nullptr, nullptr}))
+    GTEST_SKIP() << "this processor has no SSE2";
+  for (unsigned offset = 0; offset < 16; ++offset) {
+    std::string buffer = std::string(offset, 'A') + c.bytes + std::string(sse2_window, 'A');
+    unsigned long expected = 0;
+    for (unsigned i = 0; i < sse2_window; ++i)
+      if (static_cast<unsigned char>(buffer[offset + i]) < c.limit)
+        expected |= 1UL << i;
+    EXPECT_EQ(sse2_bits_below(buffer.data() + offset, c.limit), expected) << "offset " << offset;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scans, WindowTest, testing::ValuesIn(scan_cases),
+                         [](const testing::TestParamInfo<scan_case>& info) {
+                           return std::string(info.param.name);
+                         });
+#endif
 
 #ifdef TORVEX_TEST_X86
 // TORVEX_PROCESSOR_SSE2, where it is set (0 or 1), says whether the

@@ -27,9 +27,10 @@ const std::size_t max_tag = tag_buffer_size - 1;
 #ifdef TORVEX_SSE2_SCAN
 // From every position of the input, for the reader's and the writer's
 // limits and one the input chooses, the two scans agree as far as the
-// shorter one looks.
+// shorter one looks, and the SSE2 loop's window has a bit for each byte
+// below the limit and no other.
 void compare_scans(const std::string& input) {
-  std::string bytes = input + std::string(sse2_scan_span, '\xFF');
+  std::string bytes = input + std::string(sse2_window, '\xFF');
   unsigned chosen = input.empty() ? 1 : 1 + static_cast<unsigned char>(input[0]) % 128;
   for (unsigned limit : {1u, 0x21u, chosen})
     for (std::size_t at = 0; at < input.size(); ++at) {
@@ -41,6 +42,10 @@ void compare_scans(const std::string& input) {
       check(sse2_copy_before_below(copy, bytes.data() + at, limit) == sse2 &&
                 std::memcmp(copy, bytes.data() + at, sizeof copy) == 0,
             "the SSE2 scan that copies finds and copies the same bytes");
+      unsigned long bits = sse2_bits_below(bytes.data() + at, limit);
+      for (unsigned i = 0; i < sse2_window; ++i)
+        check(((bits >> i) & 1) == (static_cast<unsigned char>(bytes[at + i]) < limit),
+              "the window's bits are its bytes below the limit");
     }
 }
 #else

@@ -220,6 +220,29 @@ void expect_model(const std::string& input, const std::string& what) {
   }
 }
 
+// Usual lines of `size` bytes in all, 0 or 2 and more.
+std::string usual_lines_of(unsigned size) {
+  std::string lines;
+  while (size > 32) {
+    lines += word_of(18) + "\r\n";
+    size -= 20;
+  }
+  if (size == 2)
+    return lines + "F\n";
+  return size == 0 ? lines : lines + word_of(size - 2) + "\r\n";
+}
+
+// `line` at every offset of the first three windows of the SSE2 loop's 32
+// or 64 bytes, which start where the loop starts: at the word after one
+// that the loop left (a word with a control byte, here), which usual lines
+// then move `line` from.
+std::string at_every_window_offset(const std::string& line) {
+  std::string input = "FIRST\r\n";
+  for (unsigned shift = 0; shift < 3 * 64; shift += shift == 0 ? 2 : 1)
+    input += "LEFT\x01\r\n" + usual_lines_of(shift) + line;
+  return input + "LEFT\x01\r\nNEXT\r\nLAST\r\n";
+}
+
 TEST(UsualLineTest, EveryTagLengthBesideEachLineEnd) {
   for (const line_end& end : line_ends)
     for (unsigned length = 1; length <= tag_buffer_size; ++length) {
@@ -230,6 +253,8 @@ TEST(UsualLineTest, EveryTagLengthBesideEachLineEnd) {
       expect_model(word + end.bytes + "NEXT\r\nLAST\r\n", what + " first");
       expect_model("FIRST\r\n" + word + end.bytes + "NEXT\r\nLAST\r\n", what);
       expect_model("FIRST\n" + word + end.bytes, what + " last");
+      expect_model(at_every_window_offset(word + end.bytes + "NEXT\r\n"),
+                   what + " at every offset of a window");
     }
 }
 
@@ -239,6 +264,19 @@ TEST(UsualLineTest, ABlockEndAtEveryOffsetOfALine) {
       expect_model(across_block_end(line.bytes, offset),
                    std::string(line.name) + ", the block ending " + std::to_string(offset) +
                        " bytes into it");
+}
+
+// The loop starts at the second word, so that 1 to 128 spaces after the
+// first put the SSE2 loop's windows at every offset of the block's end, as
+// usual lines run up to it and past it: no window reads past the block's
+// readable end (AddressSanitizer sees any that does).
+TEST(UsualLineTest, TheWindowsMeetTheBlockEndAtEveryOffset) {
+  for (unsigned spaces = 1; spaces <= 128; ++spaces) {
+    std::string input = "F" + std::string(spaces, ' ');
+    for (unsigned i = 0; input.size() < io_block_size + 100; ++i)
+      input += word_of(1 + (i * 7 + spaces) % 25) + "\r\n";
+    expect_model(input, std::to_string(spaces) + " spaces after the first word");
+  }
 }
 
 // Many usual lines of every length fill many output blocks, entries
