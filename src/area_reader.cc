@@ -151,58 +151,60 @@ namespace {
 const unsigned tag_limit = 0x21;
 
 #ifdef TORVEX_SSE2_SCAN
-// A bit a byte in an unsigned long: area_read_ahead bytes at most.
-const unsigned window_span = 8 * sizeof(unsigned long);
-
-// The bytes below tag_limit in a window of the block, a bit a byte, those
-// passed cleared: the next line's tag end is the lowest bit left, so that
-// no line waits for the last one's scan.
+// The bytes below tag_limit in windows of the block whose places are fixed
+// as the loop starts, those passed cleared: a tag's end is the lowest bit
+// left, so that no line waits on a load that the line before it ended.
 class tag_ends {
  public:
-  tag_ends() : base(0), low(0) {}
-
-  /// Returns where the bytes above a space's from `tag` on stop, or a
-  /// window's span on if further; every byte below tag_limit before `tag`
-  /// has been passed.
-  const unsigned char* end_from(const unsigned char* tag) {
-    if (low == 0) {
-      base = tag;
-      low = low_bytes(tag);
-      if (low == 0)
-        return tag + window_span;
-    }
-    return base + static_cast<unsigned>(__builtin_ctzl(low));
+  /// Starts at `at` in `in`'s block; returns false when the block holds no
+  /// two windows from there on.
+  bool start(const unsigned char* at, const area_input& in) {
+    // Past the end mark lie bytes of earlier reads, or zeros: they are
+    // read, but no line that the loop takes reaches them.
+    unsigned readable = static_cast<unsigned>(in.block + sizeof in.block - at);
+    return sse2_start_windows(w, at, readable, tag_limit);
   }
 
-  /// Passes the byte below tag_limit that comes first.
-  void pass() { low &= low - 1; }
+  /// Returns where the bytes above a space's from `tag` on stop, every byte
+  /// below tag_limit before `tag` having been passed, or 0 where that is
+  /// past the last window.
+  const unsigned char* end_from(const unsigned char* tag) {
+    while (w.bits == 0) {
+      if (!sse2_next_window(w, tag_limit))
+        return 0;
+      // The LF of a CR LF may open the window, before `tag`.
+      w.bits &= ~static_cast<unsigned long>(tag > w.base);
+    }
+    low = static_cast<unsigned long>(__builtin_ctzl(w.bits));
+    return w.base + low;
+  }
 
-  /// Forgets the window, for a tag that lies further on.
-  void forget() { low = 0; }
+  /// Passes the end that end_from returned and the byte after it, an LF or
+  /// the next line's first byte, which is tested by its class.
+  void pass_end() { w.bits &= 0 - (4UL << low); }
+
+  /// Passes every byte before `at`; returns false where that is past the
+  /// last window.
+  bool pass_to(const unsigned char* at) {
+    while (at >= w.base + sse2_window) {
+      if (!sse2_next_window(w, tag_limit))
+        return false;
+    }
+    w.bits &= 0 - (1UL << (at - w.base));
+    return true;
+  }
 
  private:
-  const unsigned char* base;
-  unsigned long low;  // a bit for each byte from `base` on below tag_limit
-
-  static unsigned long low_bytes(const unsigned char* at) {
-    // A byte no greater than the top leaves nothing when the top is taken
-    // from it.
-    __m128i top = _mm_set1_epi8(static_cast<char>(tag_limit - 1));
-    __m128i zero = _mm_setzero_si128();
-    unsigned long bits = 0;
-    for (unsigned i = 0; i < window_span; i += 16) {
-      __m128i rest = _mm_subs_epu8(load_16(at + i), top);
-      bits |= static_cast<unsigned long>(_mm_movemask_epi8(_mm_cmpeq_epi8(rest, zero))) << i;
-    }
-    return bits;
-  }
+  sse2_windows w;
+  unsigned long low;  // the place in the window of the end last returned
 };
 #else
 class tag_ends {
  public:
+  bool start(const unsigned char*, const area_input&) { return true; }
   const unsigned char* end_from(const unsigned char* tag) { return first_below(tag, tag_limit); }
-  void pass() {}
-  void forget() {}
+  void pass_end() {}
+  bool pass_to(const unsigned char*) { return true; }
 };
 #endif
 
@@ -219,30 +221,34 @@ inline bool is_cr_lf(const unsigned char* at) {
 // straight from the block into its entry; returns how many it wrote.  The
 // block's end mark is no line end, so the lines across the block's end, and
 // any other line (a comment, a blank line, a NUL, a Ctrl-Z, a line too
-// long), are read_area's.
+// long), are read_area's, as are the lines past the last window.
 unsigned long write_usual_areas(area_input& in, block_output& out) {
   const unsigned char* at = in.next;
+  tag_ends ends;
+  if (!ends.start(at, in))
+    return 0;
   unsigned char* to = room_for_entry(out);
   const unsigned char* full = out.block + io_block_size;
   const unsigned char* room_end = full + bcl_max_entry_size;
   unsigned long first_line = in.line;
-  tag_ends ends;
-  for (;;) {
+  bool more = true;
+  while (more) {
     // The first byte, a tag's and no comment's, is tested alone.
     if (classes[*at] != plain)
       break;
     const unsigned char* stop = ends.end_from(at + 1);
+    if (stop == 0)
+      break;
     unsigned length = static_cast<unsigned>(stop - at);
     if (length > tag_buffer_size - 1)
       break;
     if (is_cr_lf(stop)) {
       to += lay_area(to, at, length, stop, 0);
-      ends.pass();
-      ends.pass();
+      ends.pass_end();
       at = stop + 2;
     } else if (*stop == '\n') {
       to += lay_area(to, at, length, stop, 0);
-      ends.pass();
+      ends.pass_end();
       at = stop + 1;
     } else {
       if (classes[*stop] != blank)
@@ -264,8 +270,8 @@ unsigned long write_usual_areas(area_input& in, block_output& out) {
         write_bcl_area(out, at, length, description, description_length);
         to = out.block + out.used;
       }
-      ends.forget();
       at = stop + 1;
+      more = ends.pass_to(at);
     }
     ++in.line;
     if (to >= full) {

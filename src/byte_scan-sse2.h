@@ -66,6 +66,41 @@ TORVEX_SSE2 inline unsigned long sse2_bits_below(const void* at, unsigned limit)
   return bits;
 }
 
+/// Windows of sse2_window bytes whose places are fixed as a loop starts, a
+/// bit for each byte below a limit, the next window's bits found a window
+/// early: no window's load waits on where the loop has got to.
+struct sse2_windows {
+  const unsigned char* base;  // the window's first byte
+  // The last window's place whose next one the block's padding holds.
+  const unsigned char* last;
+  unsigned long bits;   // the window's bytes not yet passed
+  unsigned long ahead;  // the next window's
+};
+
+/// Starts `w` at `at`, from which `readable` bytes may be read; returns
+/// false when they hold no two windows.
+TORVEX_SSE2 inline bool sse2_start_windows(sse2_windows& w, const unsigned char* at,
+                                           unsigned readable, unsigned limit) {
+  if (readable < 2 * sse2_window)
+    return false;
+  w.base = at;
+  w.last = at + (readable - 2 * sse2_window);
+  w.bits = sse2_bits_below(at, limit);
+  w.ahead = sse2_bits_below(at + sse2_window, limit);
+  return true;
+}
+
+/// Moves `w` on to its next window; returns false when the padding holds
+/// none after that one.
+TORVEX_SSE2 inline bool sse2_next_window(sse2_windows& w, unsigned limit) {
+  w.base += sse2_window;
+  if (w.base > w.last)
+    return false;
+  w.bits = w.ahead;
+  w.ahead = sse2_bits_below(w.base + sse2_window, limit);
+  return true;
+}
+
 /// The tag copy of bcl2na's usual entries with the SSE2 scan (see
 /// tag_copy.h).
 struct sse2_tag_copy {

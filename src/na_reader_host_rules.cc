@@ -30,63 +30,54 @@ inline const unsigned char* first_low_byte(const unsigned char* at) {
 // word's end waits on no load that the word before it ended: it runs at the
 // pace of its work, not of the scan's latency.
 struct window_loop {
-  const unsigned char* at;    // the next word
-  const unsigned char* base;  // the window's first byte
-  // The last window's place whose next one the block's padding holds.
-  const unsigned char* last;
-  unsigned long bits;   // the window's low bytes from `at` on
-  unsigned long ahead;  // the next window's, found before they are needed
+  const unsigned char* at;  // the next word
+  sse2_windows w;
   unsigned char* to;
   const unsigned char* full;
 };
 
-// Writes the entry of the usual line at `w.at`; returns false where it
+// Writes the entry of the usual line at `l.at`; returns false where it
 // finds none, the line then being read_na_tag's, as are the words past the
 // last window.
-TORVEX_SSE2 inline bool take_usual_line(window_loop& w, block_output& out) {
+TORVEX_SSE2 inline bool take_usual_line(window_loop& l, block_output& out) {
+  sse2_windows& w = l.w;
   while (w.bits == 0) {
-    w.base += sse2_window;
-    if (w.base > w.last)
+    if (!sse2_next_window(w, last_separator + 1))
       return false;
     // The LF of a CR LF may open the window, before `at`.
-    w.bits = w.ahead & ~static_cast<unsigned long>(w.at > w.base);
-    w.ahead = sse2_bits_below(w.base + sse2_window, last_separator + 1);
+    w.bits &= ~static_cast<unsigned long>(l.at > w.base);
   }
   unsigned long low = static_cast<unsigned long>(__builtin_ctzl(w.bits));
   const unsigned char* stop = w.base + low;
-  unsigned length = static_cast<unsigned>(stop - w.at);
+  unsigned length = static_cast<unsigned>(stop - l.at);
   unsigned line_end = usual_line_end(stop);
   if (line_end == 0 || length - 1 >= tag_buffer_size - 1)
     return false;
-  w.to += lay_entry(w.to, reinterpret_cast<const char*>(w.at), length);
-  w.at = stop + line_end;
+  l.to += lay_entry(l.to, reinterpret_cast<const char*>(l.at), length);
+  l.at = stop + line_end;
   // The line end's bits and the one after it, which the next word's first
   // byte leaves clear after an LF.
   w.bits &= 0 - (4UL << low);
-  if (w.to >= w.full) {
-    out.used = static_cast<unsigned>(w.to - out.block);
-    w.to = room_for_entry(out);
+  if (l.to >= l.full) {
+    out.used = static_cast<unsigned>(l.to - out.block);
+    l.to = room_for_entry(out);
   }
   return true;
 }
 
 TORVEX_SSE2 inline void sse2_write_usual_entries_by_window(na_input& in, block_output& out) {
-  window_loop w;
-  w.at = in.next;
-  w.base = w.at;
-  unsigned readable = static_cast<unsigned>(in.end - w.base) + tag_buffer_size;
-  if (readable < 2 * sse2_window)
+  window_loop l;
+  l.at = in.next;
+  unsigned readable = static_cast<unsigned>(in.end - l.at) + tag_buffer_size;
+  if (!sse2_start_windows(l.w, l.at, readable, last_separator + 1))
     return;
-  w.last = w.base + (readable - 2 * sse2_window);
-  w.bits = sse2_bits_below(w.base, last_separator + 1);
-  w.ahead = sse2_bits_below(w.base + sse2_window, last_separator + 1);
-  w.to = room_for_entry(out);
-  w.full = out.block + io_block_size;
+  l.to = room_for_entry(out);
+  l.full = out.block + io_block_size;
   // Two lines a round, which the compiler schedules side by side.
-  while (take_usual_line(w, out) && take_usual_line(w, out)) {
+  while (take_usual_line(l, out) && take_usual_line(l, out)) {
   }
-  in.next = w.at;
-  out.used = static_cast<unsigned>(w.to - out.block);
+  in.next = l.at;
+  out.used = static_cast<unsigned>(l.to - out.block);
 }
 #endif
 

@@ -101,6 +101,22 @@ TEST(UsualAreaTest, ABlockEndAtEveryOffsetOfALine) {
                          " bytes into it" + (spaced ? " after spaces" : ""));
 }
 
+// Short lines, some described, after a described line of every length up
+// to the loop's window of 64 bytes: each line end, and the next line's
+// first bytes, fall at every place of the windows and across their edges.
+TEST(UsualAreaTest, ShortLinesFallAtEveryPlaceOfTheWindows) {
+  for (unsigned shift = 1; shift <= 64; ++shift) {
+    std::string list = "F\r\nAB " + description_of(shift) + "\r\n";
+    for (unsigned i = 0; list.size() < io_block_size + 200; ++i) {
+      list += word_of(1 + i % 3);
+      if (i % 11 == 5)
+        list += " " + description_of(1 + i % 70);
+      list += i % 5 < 2 ? "\n" : "\r\n";
+    }
+    expect_model(list, "after a described line of " + std::to_string(shift + 5) + " bytes");
+  }
+}
+
 // The lines that the loop hands to read_area, after a run of usual lines
 // and before one: the areas around them, and the number of the line that
 // stops the reading.
