@@ -270,11 +270,20 @@ std::pair<std::string, std::vector<std::string>> numbered_list(int count) {
 // tmpfs of 64 KiB mounted in a mount namespace of the run's own, that holds
 // what the folder held, filled up but for `free` bytes, or not at all; what
 // the run leaves there is put back in the folder.
+std::vector<std::string> in_own_mounts(const std::string& script,
+                                       const std::vector<std::string>& args) {
+  std::vector<std::string> words = {"unshare", "--mount", "--propagation=private", "sh", "-c",
+                                    script};
+  if (geteuid() != 0)
+    words.insert(words.begin() + 1, "--map-root-user");
+  words.insert(words.end(), args.begin(), args.end());
+  return words;
+}
+
 std::vector<std::string> on_small_drive(const fs::path& small, int free) {
   if (!the.free_room_env.empty())
     return {"env", the.free_room_env + "=" + std::to_string(free)};
-  std::vector<std::string> words = {
-      "unshare", "--mount", "--propagation=private", "sh", "-c",
+  return in_own_mounts(
       "folder=$(mktemp -d) && mount --bind \"$0\" \"$folder\" &&\n"
       "  mount -t tmpfs -o size=64k tmpfs \"$0\" && cp -a \"$folder/.\" \"$0\" || exit 125\n"
       "[ \"$1\" -lt 65536 ] && { cat /dev/zero >\"$0/FILLER\" 2>/dev/null;\n"
@@ -283,10 +292,7 @@ std::vector<std::string> on_small_drive(const fs::path& small, int free) {
       "rm -f \"$0/FILLER\" && find \"$folder\" -mindepth 1 -delete && cp -a \"$0/.\" \"$folder\" &&\n"
       "  umount \"$folder\" && rmdir \"$folder\" || exit 125\n"
       "exit $status",
-      small, std::to_string(free)};
-  if (geteuid() != 0)
-    words.insert(words.begin() + 1, "--map-root-user");
-  return words;
+      {small, std::to_string(free)});
 }
 
 // DOS loads the image that the header's page count and last page's bytes

@@ -130,6 +130,11 @@ int success_status();
 /// The list "AREA0\r\nAREA1\r\n..." of `count` tags, and its tags.
 std::pair<std::string, std::vector<std::string>> numbered_list(int count);
 
+/// The words to run sh's `script`, with the words `args` as $0, $1, ..., in a
+/// mount namespace of its own, where it may mount as root does.
+std::vector<std::string> in_own_mounts(const std::string& script,
+                                       const std::vector<std::string>& args);
+
 /// The words to run a command under so that folder `small`, as it is, is on
 /// a drive with `free` bytes of room: none, small_room, or 65536, which is
 /// 64 KiB less what the folder holds.

@@ -349,11 +349,8 @@ TEST_F(Mkbcl, AnOldListThatCannotBeReplacedStays) {
   if (the.dos_drive || the.windows_paths)
     GTEST_SKIP() << "a file is made a mount point on Linux alone";
   const std::string old = bcl_of({{"OLD", "Yesterday's"}});
-  std::vector<std::string> bound = {"unshare", "--mount", "--propagation=private", "sh", "-c",
-                                    "mount --bind \"$0\" \"$0\" || exit 125\nexec \"$@\"",
-                                    output};
-  if (geteuid() != 0)
-    bound.insert(bound.begin() + 1, "--map-root-user");
+  std::vector<std::string> bound =
+      in_own_mounts("mount --bind \"$0\" \"$0\" || exit 125\nexec \"$@\"", {output});
   make_input(input, described_list(3000));
   write_file(output, old);
   expect_refused(run({input, output, address}, bound), 21,
@@ -702,8 +699,7 @@ class Recipe : public Mkbcl {
   // /usr/bin that adds them.
   outcome run_as_cron(const std::string& command, const std::string& prefix,
                       const std::vector<std::string>& before) {
-    std::vector<std::string> words = {
-        "unshare", "--mount", "--propagation=private", "sh", "-c",
+    std::vector<std::string> words = in_own_mounts(
         "mount -t tmpfs tmpfs /usr/local || exit 125\n"
         "if [ \"$1\" = /usr/local ]; then\n"
         "  \"$0\" --install \"$2\" --prefix /usr/local >/dev/null || exit 125\n"
@@ -715,9 +711,7 @@ class Recipe : public Mkbcl {
         "    exit 125\n"
         "fi\n"
         "cd \"$3\" && exec env -i HOME=\"$3\" PATH=/usr/bin:/bin sh -c \"$4\" 2>&1",
-        TORVEX_CMAKE_COMMAND, prefix, fs::absolute(the.program).parent_path(), dir, command};
-    if (geteuid() != 0)
-      words.insert(words.begin() + 1, "--map-root-user");
+        {TORVEX_CMAKE_COMMAND, prefix, fs::absolute(the.program).parent_path(), dir, command});
     words.insert(words.begin(), before.begin(), before.end());
     return run_command(words);
   }
