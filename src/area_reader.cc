@@ -50,17 +50,8 @@ bool read_more(area_input& in) {
 // Returns the first byte from `at` on below `limit`, many bytes a scan; the
 // end mark past the bytes read stops every scan at their end.
 inline const unsigned char* first_below(const unsigned char* at, unsigned limit) {
-  if (dos_rules) {
-    // The DOS program's processor has no vector instructions: one compare
-    // a byte, four a round, and the round that finds it tested no further.
-    while (at[0] >= limit && at[1] >= limit && at[2] >= limit && at[3] >= limit)
-      at += 4;
-    if (at[0] < limit)
-      return at;
-    if (at[1] < limit)
-      return at + 1;
-    return at[2] < limit ? at + 2 : at + 3;
-  }
+  if (dos_rules)
+    return first_below_by_fours(at, limit);
   for (;;) {
     unsigned before = bytes_before_below(at, limit);
     at += before;

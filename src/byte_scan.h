@@ -46,4 +46,18 @@ inline unsigned bytes_before_below(const void* at, unsigned limit) {
 
 #undef TORVEX_SCAN
 
+/// Returns the first byte from `at` on below `limit`, one compare a byte and
+/// four a round, for a processor without vector instructions (the DOS
+/// rules'); one such byte must lie ahead, and the three after it be readable.
+inline const unsigned char* first_below_by_fours(const unsigned char* at, unsigned limit) {
+  // The round that finds it is tested no further.
+  while (at[0] >= limit && at[1] >= limit && at[2] >= limit && at[3] >= limit)
+    at += 4;
+  if (at[0] < limit)
+    return at;
+  if (at[1] < limit)
+    return at + 1;
+  return at[2] < limit ? at + 2 : at + 3;
+}
+
 #endif
