@@ -357,6 +357,19 @@ TEST_F(Mkbcl, AnOldListThatCannotBeReplacedStays) {
                  "Can't write file '" + shown(output) + "'.\n", old);
 }
 
+// The new list's bytes do not reach the disk: it never takes the old one's
+// place, and is removed.
+TEST_F(Mkbcl, ANewListThatDoesNotReachTheDiskIsNoList) {
+  if (std::string why = why_no_preload(); !why.empty())
+    GTEST_SKIP() << why;
+  const std::string old = bcl_of({{"OLD", "Yesterday's"}});
+  make_input(input, described_list(30));
+  write_file(output, old);
+  expect_refused(run({input, output, address},
+                     with_stdio_shim({"TORVEX_FSYNC_FAILS=" + (dir / "echoes.$$$").string()})),
+                 21, "Can't write file '" + shown(output) + "'.\n", old);
+}
+
 // Killed while it reads, the run leaves yesterday's list as it was; the new
 // list that it leaves, the next run replaces.
 TEST_F(Mkbcl, AKilledRunLeavesTheOldList) {

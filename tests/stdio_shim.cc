@@ -1,6 +1,6 @@
 // Preloaded into a host program by the end-to-end suites (LD_PRELOAD), in
-// place of the C library's fclose and fread, for what they cannot make
-// happen on demand:
+// place of the C library's fclose, fread and fsync, for what they cannot
+// make happen on demand:
 // - TORVEX_FCLOSE_HOLD_MS=N holds every fclose up N ms after it closed, as a
 //   busy system may: a FIFO's writer then runs in the gap after the close;
 // - TORVEX_FCLOSE_FAILS=PATH makes the fclose of PATH fail (EIO) after it
@@ -8,7 +8,9 @@
 //   a removable disk may;
 // - TORVEX_FREAD_FAILS=PATH with TORVEX_FREAD_FAILS_AFTER=N makes every
 //   fread of PATH fail that starts once N bytes of it have been read, as
-//   at a bad sector.
+//   at a bad sector;
+// - TORVEX_FSYNC_FAILS=PATH makes the fsync of PATH fail (EIO), as a disk
+//   that cannot take the bytes written may.
 // glibc's fclose and fread reach close and read inside the library, past
 // any shim of those.
 
@@ -24,17 +26,19 @@
 
 namespace {
 
-// Whether `file` is open on `path`, by the name the system gives its
-// descriptor.
-bool is_open_on(FILE* file, const char* path) {
+// Whether descriptor `fd` is open on `path`, by the name the system gives
+// it.
+bool is_open_on(int fd, const char* path) {
   char link[64], opened[PATH_MAX], named[PATH_MAX];
-  snprintf(link, sizeof link, "/proc/self/fd/%d", fileno(file));
+  snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
   ssize_t length = readlink(link, opened, sizeof opened - 1);
   if (length < 0 || realpath(path, named) == nullptr)
     return false;
   opened[length] = '\0';
   return strcmp(opened, named) == 0;
 }
+
+bool is_open_on(FILE* file, const char* path) { return is_open_on(fileno(file), path); }
 
 template <typename function>
 function* real(const char* name) {
@@ -77,4 +81,14 @@ extern "C" size_t fread(void* into, size_t size, size_t count, FILE* file) {
   size_t got = real_fread(into, size, count, file);
   given += got * size;
   return got;
+}
+
+extern "C" int fsync(int fd) {
+  static auto real_fsync = real<int(int)>("fsync");
+  const char* failing = getenv("TORVEX_FSYNC_FAILS");
+  if (failing != nullptr && is_open_on(fd, failing)) {
+    errno = EIO;
+    return -1;
+  }
+  return real_fsync(fd);
 }
