@@ -86,7 +86,7 @@ bool open_files(const arg_char* in_path, bool in_writable, const arg_char* out_p
   // update takes the bytes without waiting for a reader, and they are lost
   // when none has come by the close.
   out = written_path == 0 || is_same_file(in, in_path, out_path) ||
-                is_same_file(in, in_path, written_path)
+                (written_path != out_path && is_same_file(in, in_path, written_path))
             ? 0
             : open_file(written_path, is_fifo(written_path) ? "wb" : "w+b");
   if (out == 0) {

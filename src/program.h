@@ -13,7 +13,8 @@
 /// that it was given `wanted` arguments; returns false, with `status` set
 /// after the line that says why (`usage` for the arguments), when not.
 /// Where `answers`, a lone "--help" (or "/?" where options are so written)
-/// shows `usage`, and "--version" the version, with status_success.
+/// shows `usage`, and "--version" the version, with status_answered: 0,
+/// on DOS too.
 bool start_program(const char* banner, const char* usage, int argc,
                    const arg_char* const* argv, int wanted, bool answers,
                    exit_status& status);

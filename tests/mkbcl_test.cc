@@ -285,6 +285,19 @@ TEST_F(Mkbcl, ALeftNewListIsReplacedAndNoneIsLeft) {
   }
 }
 
+// A list named as the new one beside the output would be emptied by its
+// opening: it is refused as the output itself would be, and stays.
+TEST_F(Mkbcl, AListOfTheNameBesideTheOutputIsNotWrittenOver) {
+  const std::string old = bcl_of({{"OLD", "Yesterday's"}});
+  input = dir / name("echoes.$$$");
+  make_input(input, "ECHO Area\r\n");
+  write_file(output, old);
+  expect_failure(run({input, output, address}), 18,
+                 "Can't open files '" + shown(output) + "' for writing.\n");
+  EXPECT_EQ(take_snapshot(input), before) << "the list changed";
+  EXPECT_EQ(read_file(output), old);
+}
+
 // The new list takes the old one's place in one step: a reader that has
 // it open reads yesterday's list to its end.
 TEST_F(Mkbcl, AnOpenOldListIsReadToItsEnd) {
