@@ -5,6 +5,7 @@
 //   io_floor INFILE OUTFILE BYTES
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -33,6 +34,10 @@ int main(int argc, char** argv) {
   std::fseek(in, 0, SEEK_END);
   unsigned long long in_size = std::ftell(in);
   std::rewind(in);
+  // Filled first, as the converter's block is: the pages of a block never
+  // written are all the kernel's one zero page, which every write copies
+  // from the cache.
+  std::memset(out_block, 0xAA, block_size);
   std::setvbuf(in, nullptr, _IONBF, 0);
   std::setvbuf(out, nullptr, _IONBF, 0);
 

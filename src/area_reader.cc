@@ -156,46 +156,51 @@ class tag_ends {
     return sse2_start_windows(w, at, readable, tag_limit);
   }
 
-  /// Returns where the bytes above a space's from `tag` on stop, every byte
-  /// below tag_limit before `tag` having been passed, or 0 where that is
-  /// past the last window.
-  const unsigned char* end_from(const unsigned char* tag) {
+  /// Finds `end`, where the bytes above a space's from `tag` on stop,
+  /// every byte below tag_limit before `tag` having been passed; returns
+  /// false where that is past the last window.
+  bool find_end(const unsigned char* tag, const unsigned char*& end) {
     while (w.bits == 0) {
       if (!sse2_next_window(w, tag_limit))
-        return 0;
+        return false;
       // The LF of a CR LF may open the window, before `tag`.
       w.bits &= ~static_cast<unsigned long>(tag > w.base);
     }
-    low = static_cast<unsigned long>(__builtin_ctzl(w.bits));
-    return w.base + low;
+    low = static_cast<unsigned>(__builtin_ctzl(w.bits));
+    end = w.base + low;
+    return true;
   }
 
-  /// Passes the end that end_from returned and the byte after it, an LF or
-  /// the next line's first byte, which is tested by its class.
-  void pass_end() { w.bits &= 0 - (4UL << low); }
+  /// Passes the end that find_end found and the `more` bytes after it, the
+  /// rest of its line end.
+  void pass_end(unsigned more) { w.bits &= 0 - (2UL << more << low); }
 
-  /// Passes every byte before `at`; returns false where that is past the
-  /// last window.
-  bool pass_to(const unsigned char* at) {
+  /// Passes every byte before `at`; where that is past the last window,
+  /// find_end finds no more.
+  void pass_to(const unsigned char* at) {
     while (at >= w.base + sse2_window) {
-      if (!sse2_next_window(w, tag_limit))
-        return false;
+      if (!sse2_next_window(w, tag_limit)) {
+        w.bits = 0;
+        return;
+      }
     }
     w.bits &= 0 - (1UL << (at - w.base));
-    return true;
   }
 
  private:
   sse2_windows w;
-  unsigned long low;  // the place in the window of the end last returned
+  unsigned low;  // the place in the window of the end last found
 };
 #else
 class tag_ends {
  public:
   bool start(const unsigned char*, const area_input&) { return true; }
-  const unsigned char* end_from(const unsigned char* tag) { return first_below(tag, tag_limit); }
-  void pass_end() {}
-  bool pass_to(const unsigned char*) { return true; }
+  bool find_end(const unsigned char* tag, const unsigned char*& end) {
+    end = first_below(tag, tag_limit);
+    return true;
+  }
+  void pass_end(unsigned) {}
+  void pass_to(const unsigned char*) {}
 };
 #endif
 
@@ -221,25 +226,23 @@ unsigned long write_usual_areas(area_input& in, block_output& out) {
   unsigned char* to = room_for_entry(out);
   const unsigned char* full = out.block + io_block_size;
   const unsigned char* room_end = full + bcl_max_entry_size;
-  unsigned long first_line = in.line;
-  bool more = true;
-  while (more) {
-    // The first byte, a tag's and no comment's, is tested alone.
-    if (classes[*at] != plain)
+  unsigned long lines = 0;
+  for (;;) {
+    const unsigned char* stop;
+    if (!ends.find_end(at, stop))
       break;
-    const unsigned char* stop = ends.end_from(at + 1);
-    if (stop == 0)
-      break;
+    // A tag's first byte is no white space, line end or NUL, which end it
+    // there, and no comment's ';'.
     unsigned length = static_cast<unsigned>(stop - at);
-    if (length > tag_buffer_size - 1)
+    if (length - 1 >= tag_buffer_size - 1 || *at == ';')
       break;
     if (is_cr_lf(stop)) {
-      to += lay_area(to, at, length, stop, 0);
-      ends.pass_end();
+      to += lay_entry(to, reinterpret_cast<const char*>(at), length);
+      ends.pass_end(1);
       at = stop + 2;
     } else if (*stop == '\n') {
-      to += lay_area(to, at, length, stop, 0);
-      ends.pass_end();
+      to += lay_entry(to, reinterpret_cast<const char*>(at), length);
+      ends.pass_end(0);
       at = stop + 1;
     } else {
       if (classes[*stop] != blank)
@@ -262,9 +265,9 @@ unsigned long write_usual_areas(area_input& in, block_output& out) {
         to = out.block + out.used;
       }
       at = stop + 1;
-      more = ends.pass_to(at);
+      ends.pass_to(at);
     }
-    ++in.line;
+    ++lines;
     if (to >= full) {
       out.used = static_cast<unsigned>(to - out.block);
       to = room_for_entry(out);
@@ -273,8 +276,9 @@ unsigned long write_usual_areas(area_input& in, block_output& out) {
     }
   }
   in.next = at;
+  in.line += lines;
   out.used = static_cast<unsigned>(to - out.block);
-  return in.line - first_line;
+  return lines;
 }
 
 }  // namespace

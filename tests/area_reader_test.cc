@@ -117,6 +117,30 @@ TEST(UsualAreaTest, ShortLinesFallAtEveryPlaceOfTheWindows) {
   }
 }
 
+// A described line that ends the input at each place of the second
+// block's last windows, where the loop's windows run out: past it lie the
+// first block's line ends, which no line may be read from.
+TEST(UsualAreaTest, ADescribedLineEndsTheInputWhereTheWindowsRunOut) {
+  std::string first;
+  while (first.size() + 4 < io_block_size)
+    first += "A\r\n";
+  first += std::string(io_block_size - first.size() - 2, 'B') + "\r\n";
+  for (unsigned end = io_block_size - 96; end < io_block_size; ++end)
+    for (const char* line_end : {"\n", "\r\n"}) {
+      std::string described = "AB";
+      while (described.size() < 70)
+        described += " C";
+      described += line_end;
+      std::string second;
+      while (second.size() + described.size() < end)
+        second += "D\r\n";
+      second.resize(end - described.size(), 'E');
+      second.replace(second.size() - 2, 2, "\r\n");
+      expect_model(first + second + described,
+                   "the input ending " + std::to_string(end) + " bytes into its second block");
+    }
+}
+
 // The lines that the loop hands to read_area, after a run of usual lines
 // and before one: the areas around them, and the number of the line that
 // stops the reading.
