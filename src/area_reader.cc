@@ -158,7 +158,8 @@ class tag_ends {
 
   /// Finds `end`, where the bytes above a space's from `tag` on stop,
   /// every byte below tag_limit before `tag` having been passed; returns
-  /// false where that is past the last window.
+  /// false where that is past the last window, or where `tag` begins no
+  /// tag: white space, a line end, a NUL or a comment's ';'.
   bool find_end(const unsigned char* tag, const unsigned char*& end) {
     while (w.bits == 0) {
       if (!sse2_next_window(w, tag_limit))
@@ -168,7 +169,7 @@ class tag_ends {
     }
     low = static_cast<unsigned>(__builtin_ctzl(w.bits));
     end = w.base + low;
-    return true;
+    return end != tag && *tag != ';';
   }
 
   /// Passes the end that find_end found and the `more` bytes after it, the
@@ -192,11 +193,15 @@ class tag_ends {
   unsigned low;  // the place in the window of the end last found
 };
 #else
+// The scan for the DOS rules and the portable one, past a first byte that
+// is tested alone.
 class tag_ends {
  public:
   bool start(const unsigned char*, const area_input&) { return true; }
   bool find_end(const unsigned char* tag, const unsigned char*& end) {
-    end = first_below(tag, tag_limit);
+    if (classes[*tag] != plain)
+      return false;
+    end = first_below(tag + 1, tag_limit);
     return true;
   }
   void pass_end(unsigned) {}
@@ -231,10 +236,8 @@ unsigned long write_usual_areas(area_input& in, block_output& out) {
     const unsigned char* stop;
     if (!ends.find_end(at, stop))
       break;
-    // A tag's first byte is no white space, line end or NUL, which end it
-    // there, and no comment's ';'.
     unsigned length = static_cast<unsigned>(stop - at);
-    if (length - 1 >= tag_buffer_size - 1 || *at == ';')
+    if (length > tag_buffer_size - 1)
       break;
     if (is_cr_lf(stop)) {
       to += lay_entry(to, reinterpret_cast<const char*>(at), length);
