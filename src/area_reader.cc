@@ -5,8 +5,8 @@
 #include "bcl_writer.h"
 #include "bcl_writer_entry.h"
 #include "byte_scan.h"
-#ifdef TORVEX_SSE2_SCAN
-#include "byte_scan-sse2.h"
+#if defined(TORVEX_SSE2_SCAN) || defined(TORVEX_CHOSEN_SCAN)
+#include "byte_scan-sse2.h"  // the loop's SSE2 variant
 #endif
 #include "rules.h"
 #include "tag_buffer.h"
@@ -141,15 +141,15 @@ namespace {
 // A tag's bytes lie above a space's.
 const unsigned tag_limit = 0x21;
 
-#ifdef TORVEX_SSE2_SCAN
+#if defined(TORVEX_SSE2_SCAN) || defined(TORVEX_CHOSEN_SCAN)
 // The bytes below tag_limit in windows of the block whose places are fixed
 // as the loop starts, those passed cleared: a tag's end is the lowest bit
 // left, so that no line waits on a load that the line before it ended.
-class tag_ends {
+class window_tag_ends {
  public:
   /// Starts at `at` in `in`'s block; returns false when the block holds no
   /// two windows from there on.
-  bool start(const unsigned char* at, const area_input& in) {
+  TORVEX_SSE2 bool start(const unsigned char* at, const area_input& in) {
     // Past the end mark lie bytes of earlier reads, or zeros: they are
     // read, but no line that the loop takes reaches them.
     unsigned readable = static_cast<unsigned>(in.block + sizeof in.block - at);
@@ -160,7 +160,7 @@ class tag_ends {
   /// every byte below tag_limit before `tag` having been passed; returns
   /// false where that is past the last window, or where `tag` begins no
   /// tag: white space, a line end, a NUL or a comment's ';'.
-  bool find_end(const unsigned char* tag, const unsigned char*& end) {
+  TORVEX_SSE2 bool find_end(const unsigned char* tag, const unsigned char*& end) {
     while (w.bits == 0) {
       if (!sse2_next_window(w, tag_limit))
         return false;
@@ -174,11 +174,11 @@ class tag_ends {
 
   /// Passes the end that find_end found and the `more` bytes after it, the
   /// rest of its line end.
-  void pass_end(unsigned more) { w.bits &= 0 - (2UL << more << low); }
+  TORVEX_SSE2 void pass_end(unsigned more) { w.bits &= 0 - (2UL << more << low); }
 
   /// Passes every byte before `at`; where that is past the last window,
   /// find_end finds no more.
-  void pass_to(const unsigned char* at) {
+  TORVEX_SSE2 void pass_to(const unsigned char* at) {
     while (at >= w.base + sse2_window) {
       if (!sse2_next_window(w, tag_limit)) {
         w.bits = 0;
@@ -192,10 +192,11 @@ class tag_ends {
   sse2_windows w;
   unsigned low;  // the place in the window of the end last found
 };
-#else
+#endif
+
 // The scan for the DOS rules and the portable one, past a first byte that
 // is tested alone.
-class tag_ends {
+class scan_tag_ends {
  public:
   bool start(const unsigned char*, const area_input&) { return true; }
   bool find_end(const unsigned char* tag, const unsigned char*& end) {
@@ -207,7 +208,6 @@ class tag_ends {
   void pass_end(unsigned) {}
   void pass_to(const unsigned char*) {}
 };
-#endif
 
 // Returns true when the bytes at `at` are CR LF, tested as one number,
 // which a compiler may load and compare at once.
@@ -223,7 +223,8 @@ inline bool is_cr_lf(const unsigned char* at) {
 // block's end mark is no line end, so the lines across the block's end, and
 // any other line (a comment, a blank line, a NUL, a Ctrl-Z, a line too
 // long), are read_area's, as are the lines past the last window.
-unsigned long write_usual_areas(area_input& in, block_output& out) {
+template <class tag_ends>
+inline unsigned long write_usual_areas_with(area_input& in, block_output& out) {
   const unsigned char* at = in.next;
   tag_ends ends;
   if (!ends.start(at, in))
@@ -283,6 +284,31 @@ unsigned long write_usual_areas(area_input& in, block_output& out) {
   out.used = static_cast<unsigned>(to - out.block);
   return lines;
 }
+
+#ifdef TORVEX_CHOSEN_SCAN
+// Each is the loop with its scan inlined, chosen once a run of usual lines.
+__attribute__((flatten)) TORVEX_SSE2 unsigned long sse2_write_usual_areas(
+    area_input& in, block_output& out) {
+  return write_usual_areas_with<window_tag_ends>(in, out);
+}
+
+__attribute__((flatten)) unsigned long portable_write_usual_areas(area_input& in,
+                                                                  block_output& out) {
+  return write_usual_areas_with<scan_tag_ends>(in, out);
+}
+
+unsigned long write_usual_areas(area_input& in, block_output& out) {
+  return sse2_chosen() ? sse2_write_usual_areas(in, out) : portable_write_usual_areas(in, out);
+}
+#elif defined(TORVEX_SSE2_SCAN)
+unsigned long write_usual_areas(area_input& in, block_output& out) {
+  return write_usual_areas_with<window_tag_ends>(in, out);
+}
+#else
+unsigned long write_usual_areas(area_input& in, block_output& out) {
+  return write_usual_areas_with<scan_tag_ends>(in, out);
+}
+#endif
 
 }  // namespace
 
