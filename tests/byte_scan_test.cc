@@ -156,6 +156,27 @@ INSTANTIATE_TEST_SUITE_P(Scans, CopyingScanTest,
                                           testing::ValuesIn(scan_cases)),
                          case_name);
 
+// The DOS rules' scan, four compares a round, which goes on to the first
+// byte below the limit wherever it lies: where the case has none, to a NUL
+// past its bytes.
+class FoursScanTest : public testing::TestWithParam<scan_case> {};
+
+TEST_P(FoursScanTest, FindsTheFirstByteBelowTheLimit) {
+  const scan_case& c = GetParam();
+  unsigned expected = c.first_below == none ? c.bytes.size() + 3 : c.first_below;
+  // From each place in a round of four.
+  for (unsigned offset = 0; offset < 4; ++offset) {
+    std::string buffer = std::string(offset, 'A') + c.bytes + "AAA"s + '\0' + "AAA";
+    const unsigned char* at = reinterpret_cast<const unsigned char*>(buffer.data()) + offset;
+    EXPECT_EQ(first_below_by_fours(at, c.limit) - at, expected) << "offset " << offset;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scans, FoursScanTest, testing::ValuesIn(scan_cases),
+                         [](const testing::TestParamInfo<scan_case>& info) {
+                           return std::string(info.param.name);
+                         });
+
 #ifdef TORVEX_TEST_SSE2
 class WindowTest : public testing::TestWithParam<scan_case> {};
 
