@@ -4,7 +4,10 @@
 
 #include "area_reader.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -20,16 +23,26 @@ struct converted {
   area_reading reading;  // its error and line, as the model has them
 };
 
+// Marks the bytes past the writer's block, and the room kept after it.
+const unsigned char past_the_room = 0xA5;
+
 converted convert_list(const std::string& list) {
   std::FILE* file = stream_with(list);
   auto in = std::make_unique<area_input>();
-  auto out = std::make_unique<block_output>();
+  // The writer in storage of its own, whose bytes past the block's room
+  // show any that an entry lays there.
+  std::vector<unsigned char> storage(sizeof(block_output) + 64, past_the_room);
+  block_output* out = new (storage.data()) block_output;
+  const std::size_t room_end = offsetof(block_output, block) + sizeof out->block;
   std::FILE* bcl = temporary_stream();
   area_input_start(*in, file);
   block_output_start(*out, bcl);
   converted c;
   c.count = convert_areas(*in, *out);
   EXPECT_TRUE(block_output_flush(*out));
+  EXPECT_EQ(std::count(storage.begin() + room_end, storage.end(), past_the_room),
+            static_cast<long>(storage.size() - room_end))
+      << "bytes laid past the block's room";
   c.entries = contents_of(bcl);
   c.reading.error = in->error;
   c.reading.line = in->error == area_no_error ? 0 : in->line;
@@ -115,6 +128,28 @@ TEST(UsualAreaTest, ShortLinesFallAtEveryPlaceOfTheWindows) {
     }
     expect_model(list, "after a described line of " + std::to_string(shift + 5) + " bytes");
   }
+}
+
+// A described line whose entry ends at the room kept past the output's
+// block, or a byte past it, after entries that leave it each place of that
+// room to start at.
+TEST(UsualAreaTest, ADescribedEntryEndsAtTheRoomPastTheBlock) {
+  for (unsigned short_by = 1; short_by <= bcl_max_entry_size; ++short_by)
+    for (unsigned past : {0u, 1u}) {
+      // Entries of 20 bytes, a tag of 7, and one of the rest, up to where
+      // the described one starts.
+      unsigned start = io_block_size - short_by;
+      unsigned sevens = (start - bcl_entry_fixed_size - 1) / 20;
+      std::string list;
+      for (unsigned i = 0; i < sevens; ++i)
+        list += "ABCDEFG\r\n";
+      list += word_of(start - 20 * sevens - bcl_entry_fixed_size) + "\r\n";
+      unsigned room = bcl_max_entry_size + short_by;  // from the entry's start to the room's end
+      list += "T " + description_of(room + past - bcl_entry_fixed_size - 1) + "\r\nLAST\r\n";
+      expect_model(list, "the described entry " + std::to_string(short_by) +
+                             " bytes before the block's end, " + std::to_string(past) +
+                             " past the room");
+    }
 }
 
 // A described line that ends the input at each place of the second
