@@ -11,8 +11,9 @@
 /// more, but every build's block holds this much and the rest of a block.
 const unsigned max_line_length = 4096;
 
-/// Bytes read at most past any byte of a block, 64 for the usual lines'
-/// window of 64 bits.
+/// Bytes read at most past any byte of a block: a tag's copy, of
+/// tag_buffer_size, and the usual lines' windows, which reach the block's
+/// end and no further.
 const unsigned area_read_ahead = 64;
 
 /// Why the reading stopped before the end of the input, if it did.

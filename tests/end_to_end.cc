@@ -266,10 +266,7 @@ std::pair<std::string, std::vector<std::string>> numbered_list(int count) {
   return list;
 }
 
-// With --free-room-env, the drive is the one the prefix makes; otherwise a
-// tmpfs of 64 KiB mounted in a mount namespace of the run's own, that holds
-// what the folder held, filled up but for `free` bytes, or not at all; what
-// the run leaves there is put back in the folder.
+// A user who is not root is root inside a user namespace of the run's own.
 std::vector<std::string> in_own_mounts(const std::string& script,
                                        const std::vector<std::string>& args) {
   std::vector<std::string> words = {"unshare", "--mount", "--propagation=private", "sh", "-c",
@@ -280,6 +277,10 @@ std::vector<std::string> in_own_mounts(const std::string& script,
   return words;
 }
 
+// With --free-room-env, the drive is the one the prefix makes; otherwise a
+// tmpfs of 64 KiB mounted in a mount namespace of the run's own, that holds
+// what the folder held, filled up but for `free` bytes, or not at all; what
+// the run leaves there is put back in the folder.
 std::vector<std::string> on_small_drive(const fs::path& small, int free) {
   if (!the.free_room_env.empty())
     return {"env", the.free_room_env + "=" + std::to_string(free)};
